@@ -1,0 +1,44 @@
+#pragma once
+// Finding and reading resource files. Resources live under one or more resource roots
+// (the build's generated assets, then the committed ones). A relative name is looked up
+// under each root, first inside each search path in order, then as given. Names are never
+// allowed to leave a root: "..", absolute paths and symlink escapes resolve to nothing.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class FileUtils {
+public:
+    static FileUtils& getInstance();
+
+    void setResourceRoots(const std::vector<std::string>& roots);
+    const std::vector<std::string>& getResourceRoots() const { return m_roots; }
+    void setSearchPaths(const std::vector<std::string>& paths);
+    const std::vector<std::string>& getSearchPaths() const { return m_searchPaths; }
+
+    // Full path of an existing resource, or "" when there is none (or it would escape).
+    std::string fullPathForFilename(const std::string& name) const;
+    bool isFileExist(const std::string& name) const;
+    // Whole file as bytes; nullopt when missing or unreadable. Absolute paths inside the
+    // writable directory are accepted too.
+    std::optional<std::string> getFileData(const std::string& name) const;
+
+    // Directory the game may write to (ends with '/'); created on demand.
+    void setWritablePath(const std::string& dir);
+    std::string getWritablePath() const;
+
+    // Writes bytes atomically: temporary file in the same folder, flushed to disk, renamed.
+    static bool writeFileAtomically(const std::string& path, const std::string& bytes);
+
+private:
+    std::vector<std::string> m_roots;
+    std::vector<std::string> m_searchPaths;
+    std::string m_writablePath;
+};
+
+// The user's data directory: $XDG_DATA_HOME/pavix or ~/.local/share/pavix.
+std::string defaultDataDirectory();
+
+}  // namespace engine

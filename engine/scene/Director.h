@@ -1,0 +1,93 @@
+#pragma once
+// The director runs scenes and owns the frame: the design resolution and how it maps to
+// the window, the scheduler (with the action manager scheduled on it), the touch
+// dispatcher and the main-loop switches. step(dt) advances one frame exactly as the main
+// loop does, with no window: tests and headless runs drive the game with it.
+#include <memory>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/base/Types.h"
+
+namespace engine {
+
+class ActionManager;
+class Renderer;
+class Scene;
+class Scheduler;
+class TouchDispatcher;
+
+enum class ResolutionPolicy {
+    ShowAll,  // whole design space visible, scaled uniformly, letterboxed
+    ExactFit,
+    NoBorder,
+};
+
+class Director {
+public:
+    static Director& getInstance();
+    // Drops every scene, callback, action and handler: a fresh director for the next test.
+    static void reset();
+
+    // --- scenes -------------------------------------------------------------------------
+    // Scene changes take effect at the start of the next step.
+    void runWithScene(Scene* scene);
+    void replaceScene(Scene* scene);
+    void pushScene(Scene* scene);
+    void popScene();
+    Scene* getRunningScene() const;
+
+    // --- resolution ---------------------------------------------------------------------
+    // Pixel size of the window (the phone's frame).
+    void setFrameSize(Size pixels);
+    Size getFrameSize() const { return m_frameSize; }
+    void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+    // The design size (what the game lays out in).
+    Size getWinSize() const { return m_designSize; }
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const;
+    // Pixels per design unit on each axis, and the letterbox offset in pixels.
+    Vec2 getContentScale() const;
+    Vec2 getViewportOffset() const;
+    // Window pixels (origin top-left, y down) to design space (origin bottom-left).
+    Vec2 convertToGL(Vec2 pixel) const;
+
+    // --- main loop ----------------------------------------------------------------------
+    void setAnimationInterval(double seconds) { m_animationInterval = seconds; }
+    double getAnimationInterval() const { return m_animationInterval; }
+    void stopAnimation() { m_animating = false; }
+    void startAnimation() { m_animating = true; }
+    bool isAnimating() const { return m_animating; }
+    void pause();   // holds every scheduled callback and action
+    void resume();
+    bool isPaused() const { return m_paused; }
+
+    // One frame of game time: pending scene change, then the scheduler (actions
+    // included). Does nothing to the game while the director is paused.
+    void step(float dt);
+    // Draws the running scene.
+    void drawScene(Renderer& renderer);
+    std::uint64_t getTotalFrames() const { return m_totalFrames; }
+
+    Scheduler& getScheduler();
+    ActionManager& getActionManager();
+    TouchDispatcher& getTouchDispatcher();
+
+    Director();
+    ~Director();
+
+private:
+    void applyPendingScene();
+
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+    Size m_frameSize{640, 960};
+    Size m_designSize{640, 960};
+    ResolutionPolicy m_policy = ResolutionPolicy::ShowAll;
+    double m_animationInterval = 1.0 / 60;
+    bool m_animating = true;
+    bool m_paused = false;
+    std::uint64_t m_totalFrames = 0;
+};
+
+}  // namespace engine

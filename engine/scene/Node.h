@@ -1,0 +1,212 @@
+#pragma once
+// The scene-graph node: transform, children ordered by z, colour and opacity that can
+// cascade to children, actions, scheduled callbacks and the enter/exit life cycle.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/base/Types.h"
+
+namespace engine {
+
+class Action;
+class Renderer;
+class Scheduler;
+class ActionManager;
+
+// Tag of a node that was given none; every other int, negative ones included, is a real tag.
+inline constexpr int kNodeTagInvalid = INT32_MIN;
+
+class Node : public Ref {
+public:
+    static RefPtr<Node> create();
+    virtual bool init() { return true; }
+    ~Node() override;
+
+    // --- transform -------------------------------------------------------------------
+    virtual void setPosition(Vec2 p);
+    void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
+    void setPositionX(float x) { setPosition(Vec2(x, m_position.y)); }
+    void setPositionY(float y) { setPosition(Vec2(m_position.x, y)); }
+    Vec2 getPosition() const { return m_position; }
+    float getPositionX() const { return m_position.x; }
+    float getPositionY() const { return m_position.y; }
+
+    // Anchor in content-size fractions; (0,0) bottom-left, (0.5,0.5) centre.
+    virtual void setAnchorPoint(Vec2 a);
+    Vec2 getAnchorPoint() const { return m_anchorPoint; }
+    Vec2 getAnchorPointInPoints() const;
+    // Layers and scenes place their bottom-left corner at the position whatever the anchor.
+    void ignoreAnchorPointForPosition(bool ignore);
+    bool isIgnoreAnchorPointForPosition() const { return m_ignoreAnchor; }
+
+    virtual void setContentSize(const Size& s);
+    const Size& getContentSize() const { return m_contentSize; }
+
+    virtual void setScale(float s);
+    void setScale(float sx, float sy);
+    virtual void setScaleX(float sx);
+    virtual void setScaleY(float sy);
+    float getScale() const { return m_scaleX; }  // meaningful when uniform
+    float getScaleX() const { return m_scaleX; }
+    float getScaleY() const { return m_scaleY; }
+
+    // Degrees, clockwise positive (as the screen shows it with y up).
+    virtual void setRotation(float degrees);
+    float getRotation() const { return m_rotation; }
+    virtual void setSkewX(float degrees);
+    virtual void setSkewY(float degrees);
+    float getSkewX() const { return m_skewX; }
+    float getSkewY() const { return m_skewY; }
+
+    // Node space -> parent space.
+    AffineTransform nodeToParentTransform() const;
+    AffineTransform nodeToWorldTransform() const;
+    AffineTransform worldToNodeTransform() const;
+    Vec2 convertToNodeSpace(Vec2 worldPoint) const;
+    Vec2 convertToWorldSpace(Vec2 nodePoint) const;
+    // The same, measured from the anchor point instead of the bottom-left corner.
+    Vec2 convertToNodeSpaceAR(Vec2 worldPoint) const;
+    Vec2 convertToWorldSpaceAR(Vec2 nodePoint) const;
+    // Content rectangle in the parent's space.
+    Rect getBoundingBox() const;
+
+    // --- tree ------------------------------------------------------------------------
+    void addChild(Node* child);
+    void addChild(Node* child, int zOrder);
+    virtual void addChild(Node* child, int zOrder, int tag);
+    void addChild(Node* child, int zOrder, const std::string& name);
+    void removeChild(Node* child, bool cleanup = true);
+    void removeChildByTag(int tag, bool cleanup = true);
+    void removeAllChildren();
+    virtual void removeAllChildrenWithCleanup(bool cleanup);
+    void removeFromParent();
+    void removeFromParentAndCleanup(bool cleanup);
+    void reorderChild(Node* child, int zOrder);
+    // First child with the tag (negative tags allowed), or null.
+    Node* getChildByTag(int tag) const;
+    Node* getChildByName(const std::string& name) const;
+    // Children in draw order (sorted by z, ties in arrival order).
+    const std::vector<RefPtr<Node>>& getChildren() const;
+    int getChildrenCount() const { return static_cast<int>(m_children.size()); }
+    Node* getParent() const { return m_parent; }
+    bool isAncestorOf(const Node* other) const;
+
+    void setLocalZOrder(int z);
+    void setZOrder(int z) { setLocalZOrder(z); }
+    int getLocalZOrder() const { return m_zOrder; }
+    int getZOrder() const { return m_zOrder; }
+    void setTag(int tag) { m_tag = tag; }
+    int getTag() const { return m_tag; }
+    void setName(const std::string& name) { m_name = name; }
+    const std::string& getName() const { return m_name; }
+
+    virtual void setVisible(bool v) { m_visible = v; }
+    bool isVisible() const { return m_visible; }
+
+    void setUserData(void* data) { m_userData = data; }
+    void* getUserData() const { return m_userData; }
+    void setUserObject(Ref* obj) { m_userObject = obj; }
+    Ref* getUserObject() const { return m_userObject.get(); }
+
+    // --- colour and opacity ------------------------------------------------------------
+    virtual void setColor(const Color3B& c);
+    const Color3B& getColor() const { return m_color; }
+    const Color3B& getDisplayedColor() const { return m_displayedColor; }
+    virtual void setOpacity(std::uint8_t o);
+    std::uint8_t getOpacity() const { return m_opacity; }
+    std::uint8_t getDisplayedOpacity() const { return m_displayedOpacity; }
+    void setCascadeColorEnabled(bool on);
+    bool isCascadeColorEnabled() const { return m_cascadeColor; }
+    void setCascadeOpacityEnabled(bool on);
+    bool isCascadeOpacityEnabled() const { return m_cascadeOpacity; }
+    // Called by the parent when its displayed colour or opacity changes.
+    virtual void updateDisplayedColor(const Color3B& parentColor);
+    virtual void updateDisplayedOpacity(std::uint8_t parentOpacity);
+
+    // --- life cycle --------------------------------------------------------------------
+    virtual void onEnter();
+    virtual void onEnterTransitionDidFinish() {}
+    virtual void onExit();
+    // Stops every action and scheduled callback of this node and its children.
+    virtual void cleanup();
+    bool isRunning() const { return m_running; }
+
+    // --- actions -----------------------------------------------------------------------
+    // Runs the action on this node. A node that is not in a running scene holds it
+    // until it enters. Returns the action.
+    Action* runAction(Action* action);
+    void stopAllActions();
+    void stopAction(Action* action);
+    void stopActionByTag(int tag);
+    Action* getActionByTag(int tag) const;
+    int getNumberOfRunningActions() const;
+
+    // --- scheduling --------------------------------------------------------------------
+    // Calls update(dt) every frame while the node runs.
+    void scheduleUpdate();
+    void scheduleUpdateWithPriority(int priority);
+    void unscheduleUpdate();
+    virtual void update(float /*dt*/) {}
+    using Callback = std::function<void(float)>;
+    // interval 0 means every frame; repeat < 0 means for ever; delay before the first call.
+    void schedule(Callback cb, const std::string& key, float interval = 0, int repeat = -1,
+                  float delay = 0);
+    void scheduleOnce(Callback cb, const std::string& key, float delay);
+    void unschedule(const std::string& key);
+    bool isScheduled(const std::string& key) const;
+    void unscheduleAllCallbacks();
+    // Pause/resume this node's actions and callbacks (this node only, not its children).
+    virtual void pauseSchedulerAndActions();
+    virtual void resumeSchedulerAndActions();
+
+    Scheduler& getScheduler() const;
+    ActionManager& getActionManager() const;
+
+    // --- drawing -----------------------------------------------------------------------
+    // Draws children with z < 0, then this node, then the rest. `parent` is the parent's
+    // node-to-world transform (design space).
+    virtual void visit(Renderer& renderer, const AffineTransform& parent);
+    // Draws this node's own content with its node-to-world transform.
+    virtual void draw(Renderer& /*renderer*/, const AffineTransform& /*world*/) {}
+
+    // Ordering key for draw order ties; increases with every insertion.
+    std::uint64_t getArrivalOrder() const { return m_arrivalOrder; }
+
+public:
+    Node();
+
+protected:
+    void sortChildrenIfNeeded() const;
+    void insertChild(Node* child, int zOrder);
+
+    Vec2 m_position;
+    Vec2 m_anchorPoint;
+    Size m_contentSize;
+    float m_scaleX = 1, m_scaleY = 1;
+    float m_rotation = 0;
+    float m_skewX = 0, m_skewY = 0;
+    bool m_ignoreAnchor = false;
+
+    mutable std::vector<RefPtr<Node>> m_children;
+    mutable bool m_childrenDirty = false;
+    Node* m_parent = nullptr;
+    int m_zOrder = 0;
+    int m_tag = kNodeTagInvalid;
+    std::string m_name;
+    bool m_visible = true;
+    bool m_running = false;
+    std::uint64_t m_arrivalOrder = 0;
+    void* m_userData = nullptr;
+    RefPtr<Ref> m_userObject;
+
+    Color3B m_color, m_displayedColor;
+    std::uint8_t m_opacity = 255, m_displayedOpacity = 255;
+    bool m_cascadeColor = false, m_cascadeOpacity = false;
+
+    friend class Director;
+};
+
+}  // namespace engine

@@ -1,6 +1,12 @@
 #pragma once
 // Base classes of timed actions. An action runs on one target node; the action manager
 // steps it every frame with the (time-scaled) dt.
+//
+// Life of an action: startWithTarget (again for every repeat), then step/update calls,
+// then stop once it is done or removed. stop() must never touch the target: it is also
+// called while the target node is being destroyed. Composite actions check after every
+// call into a child whether they have been stopped meanwhile (the target is then null),
+// because a child's callback may stop the whole action or remove its node.
 #include "engine/base/Ref.h"
 
 namespace engine {
@@ -13,6 +19,7 @@ class Action : public Ref {
 public:
     // Called when the action starts on a target (again for every repeat).
     virtual void startWithTarget(Node* target);
+    // The action is finished or removed; clears the target without touching it.
     virtual void stop();
     virtual bool isDone() const = 0;
     // Called every frame with the elapsed time since the last frame.
@@ -47,14 +54,17 @@ protected:
 
 class ActionInterval : public FiniteTimeAction {
 public:
+    // A negative duration counts as zero; a zero-duration action completes on its first step.
     bool initWithDuration(float d);
     void startWithTarget(Node* target) override;
     bool isDone() const override;
+    // Every step, the first one included, adds its dt to the elapsed time.
     void step(float dt) override;
-    float getElapsed() const { return m_elapsed; }
+    float getElapsed() const { return static_cast<float>(m_elapsed); }
 
 protected:
-    float m_elapsed = 0;
+    // Kept in double so that sixty steps of 1/60 s add up to one second.
+    double m_elapsed = 0;
     bool m_firstTick = true;
 };
 
@@ -68,5 +78,11 @@ public:
 protected:
     bool m_done = false;
 };
+
+// The typed result of clone() or reverse(): null when the action is of another kind.
+template <class T>
+RefPtr<T> actionCast(const RefPtr<Action>& action) {
+    return RefPtr<T>(dynamic_cast<T*>(action.get()));
+}
 
 }  // namespace engine

@@ -9,7 +9,7 @@ void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void setLogFile(const std::string& path);
 // Tests can silence stderr; the log file and the capture still get every line.
 void setLogToStderr(bool on);
-// Test hook: when set, every line is also appended here (without the trailing newline).
+// Test hook: when set, every line is also appended here, each ended by one '\n'.
 void setLogCapture(std::string* capture);
 
 }  // namespace engine

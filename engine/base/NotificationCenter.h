@@ -14,6 +14,7 @@ public:
     using Handler = std::function<void(Ref* object)>;
     static NotificationCenter& getInstance();
 
+    // An owner observes a name once: adding it again while it observes changes nothing.
     void addObserver(const void* owner, const std::string& name, Handler handler);
     void removeObserver(const void* owner, const std::string& name);
     void removeAllObservers(const void* owner);

@@ -3,6 +3,8 @@
 // (the build's generated assets, then the committed ones). A relative name is looked up
 // under each root, first inside each search path in order, then as given. Names are never
 // allowed to leave a root: "..", absolute paths and symlink escapes resolve to nothing.
+// The one exception is an absolute path that already lies inside a resource root or the
+// writable directory (a full path from here, or a file the game saved): it stands for itself.
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,8 +23,8 @@ public:
     // Full path of an existing resource, or "" when there is none (or it would escape).
     std::string fullPathForFilename(const std::string& name) const;
     bool isFileExist(const std::string& name) const;
-    // Whole file as bytes; nullopt when missing or unreadable. Absolute paths inside the
-    // writable directory are accepted too.
+    // Whole file as bytes; nullopt when missing or unreadable. Absolute paths inside a root
+    // or the writable directory are accepted too.
     std::optional<std::string> getFileData(const std::string& name) const;
 
     // Directory the game may write to (ends with '/'); created on demand.
@@ -31,8 +33,14 @@ public:
 
     // Writes bytes atomically: temporary file in the same folder, flushed to disk, renamed.
     static bool writeFileAtomically(const std::string& path, const std::string& bytes);
+    // Deletes temporaries of `path` left by a writer that died mid-write (its process is
+    // gone); a live writer's temporary is left alone.
+    static void removeStaleTemporaries(const std::string& path);
 
 private:
+    // An absolute path that lies (canonically) inside a resource root or the writable dir.
+    bool isTrustedAbsolute(const std::string& path) const;
+
     std::vector<std::string> m_roots;
     std::vector<std::string> m_searchPaths;
     std::string m_writablePath;

@@ -22,6 +22,8 @@ public:
     void clear();
     // Commits to the file; false (with a log line) when it could not be written.
     bool flush();
+    // The exact bytes flush() writes.
+    std::string serialize() const;
 
 private:
     std::map<std::string, std::string> m_values;

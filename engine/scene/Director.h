@@ -28,9 +28,15 @@ public:
     static Director& getInstance();
     // Drops every scene, callback, action and handler: a fresh director for the next test.
     static void reset();
+    // The director if one exists, else null (never creates one): for code that may run
+    // while the director is being torn down.
+    static Director* peekInstance();
 
     // --- scenes -------------------------------------------------------------------------
-    // Scene changes take effect at the start of the next step.
+    // Scene changes take effect at the start of the next step: the old scene's onExit (and
+    // cleanup when it left the stack), then the new one's onEnter. Until then
+    // getRunningScene() returns the old scene. runWithScene with nothing running is the
+    // exception: the scene runs (onEnter) before the call returns.
     void runWithScene(Scene* scene);
     void replaceScene(Scene* scene);
     void pushScene(Scene* scene);
@@ -58,12 +64,12 @@ public:
     void stopAnimation() { m_animating = false; }
     void startAnimation() { m_animating = true; }
     bool isAnimating() const { return m_animating; }
-    void pause();   // holds every scheduled callback and action
+    void pause();  // holds every scheduled callback and action
     void resume();
     bool isPaused() const { return m_paused; }
 
     // One frame of game time: pending scene change, then the scheduler (actions
-    // included). Does nothing to the game while the director is paused.
+    // included). While the director is paused only a pending scene change happens.
     void step(float dt);
     // Draws the running scene.
     void drawScene(Renderer& renderer);

@@ -10,6 +10,7 @@ namespace engine {
 class Layer : public Node, public TargetedTouchDelegate {
 public:
     static RefPtr<Layer> create();
+    ~Layer() override;
     bool init() override;
 
     virtual void setTouchEnabled(bool on);
@@ -20,6 +21,8 @@ public:
     bool isSwallowsTouches() const { return m_swallows; }
     // Registers with the dispatcher; subclasses may register differently.
     virtual void registerWithTouchDispatcher();
+    // Removes every delegate of this object (of any kind) from the dispatcher.
+    void unregisterFromTouchDispatcher();
 
     void onEnter() override;
     void onExit() override;
@@ -57,6 +60,9 @@ public:
     static RefPtr<LayerGradient> create(const Color4B& start, const Color4B& end,
                                         Vec2 direction = Vec2(0, -1));
     bool initWithColors(const Color4B& start, const Color4B& end, Vec2 direction);
+    const Color4B& getStartColor() const { return m_start; }
+    const Color4B& getEndColor() const { return m_end; }
+    Vec2 getVector() const { return m_direction; }
     void draw(Renderer& renderer, const AffineTransform& world) override;
 
     LayerGradient() = default;

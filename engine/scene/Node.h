@@ -128,7 +128,8 @@ public:
 
     // --- life cycle --------------------------------------------------------------------
     virtual void onEnter();
-    virtual void onEnterTransitionDidFinish() {}
+    // After onEnter, once the scene is shown; passed on to the children.
+    virtual void onEnterTransitionDidFinish();
     virtual void onExit();
     // Stops every action and scheduled callback of this node and its children.
     virtual void cleanup();

@@ -8,7 +8,6 @@ class Scene : public Node {
 public:
     static RefPtr<Scene> create();
     bool init() override;
-
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // Each frame, per-frame updates run in ascending priority (ties in registration order),
 // then interval callbacks. Pausing a target holds all of its callbacks; it is not
 // recursive. Callbacks may schedule or unschedule anything, themselves included.
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +13,9 @@ namespace engine {
 class Scheduler {
 public:
     using Callback = std::function<void(float)>;
+    // Priority of the engine's own per-frame work (the action manager): it runs first and
+    // survives unscheduleAll().
+    static constexpr int kPrioritySystem = INT_MIN;
 
     Scheduler();
     ~Scheduler();
@@ -22,7 +26,9 @@ public:
     void setTimeScale(float s) { m_timeScale = s; }
     float getTimeScale() const { return m_timeScale; }
 
-    // Advances everything by dt (before the time scale).
+    // Advances everything by dt (before the time scale). An interval callback is called at
+    // most once per update with the time since its last call; after a long frame the
+    // whole intervals beyond the first are dropped, the remainder is kept.
     void update(float dt);
 
     // A per-frame update of target. A second call for the same target changes nothing.
@@ -35,7 +41,9 @@ public:
                   int repeat, float delay, bool paused);
     void unschedule(const std::string& key, const void* target);
     bool isScheduled(const std::string& key, const void* target) const;
+    // Also forgets whether the target was paused (its address may be reused).
     void unscheduleAllForTarget(const void* target);
+    // Everything except the system per-frame updates.
     void unscheduleAll();
 
     void pauseTarget(const void* target);

@@ -7,8 +7,8 @@ namespace engine {
 
 class Touch : public Ref {
 public:
-    Touch(int id, Vec2 location) : m_id(id), m_location(location), m_start(location),
-                                   m_previous(location) {}
+    Touch(int id, Vec2 location)
+        : m_id(id), m_location(location), m_start(location), m_previous(location) {}
     int getID() const { return m_id; }
     Vec2 getLocation() const { return m_location; }
     Vec2 getPreviousLocation() const { return m_previous; }

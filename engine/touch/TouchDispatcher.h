@@ -3,7 +3,10 @@
 // priority the one registered later is asked first. A handler that claims the touch gets
 // its moves and end; if it swallows, no later handler sees the touch at all. Visibility
 // plays no part. Standard handlers get every touch set after the targeted ones.
-// Handlers may be added or removed while a touch is being dispatched.
+// Handlers may be added or removed while a touch is being dispatched: one added is first
+// asked for the next touch; one removed is asked nothing more and hears no more of the
+// touches it claimed (a handler that claims and swallows a touch and leaves during that
+// very began still swallows it). A began for a finger that is still down cancels it first.
 #include <cstdint>
 #include <vector>
 
@@ -41,7 +44,9 @@ public:
 
     void addTargetedDelegate(TargetedTouchDelegate* d, std::int32_t priority, bool swallows);
     void addStandardDelegate(StandardTouchDelegate* d, std::int32_t priority);
-    // Safe for a delegate that was never added; a claimed touch of it is forgotten.
+    // Safe for a delegate that was never added; a claimed touch of it is forgotten. `d` is
+    // the delegate pointer or the address of the whole object it is part of (so `this` of
+    // a class deriving from a delegate and a node works); every handler that matches goes.
     void removeDelegate(const void* d);
     void removeAllDelegates();
     bool isRegistered(const void* d) const;

@@ -1,0 +1,234 @@
+#include "engine/actions/ActionManager.h"
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <utility>
+
+#include "engine/actions/Action.h"
+#include "engine/base/Log.h"
+
+namespace engine {
+
+// Removal never erases while the manager walks its lists: it leaves an empty slot (a null
+// action, or a target set to null) that the end of update() sweeps away. Released actions
+// are dropped only after the lists are consistent again, because dropping the last
+// reference to a callback may destroy a node, whose destructor calls back in here.
+struct ActionManager::Impl {
+    struct Entry {
+        RefPtr<Action> action;
+        bool started = false;
+        std::uint64_t addedInUpdate = 0;  // the update that must not step it yet
+    };
+    struct TargetActions {
+        Node* target = nullptr;  // null once the target has been removed
+        bool paused = false;
+        std::vector<Entry> actions;
+    };
+
+    std::vector<std::unique_ptr<TargetActions>> targets;  // in order of first arrival
+    std::unordered_map<const Node*, TargetActions*> byTarget;
+    std::unordered_map<const Action*, TargetActions*> byAction;
+    std::uint64_t updateSerial = 0;
+    int updating = 0;
+
+    TargetActions* find(const Node* target) const {
+        auto it = byTarget.find(target);
+        return it == byTarget.end() ? nullptr : it->second;
+    }
+
+    TargetActions* findOrAdd(Node* target, bool paused) {
+        if (TargetActions* ta = find(target)) return ta;
+        auto ta = std::make_unique<TargetActions>();
+        ta->target = target;
+        ta->paused = paused;
+        TargetActions* raw = ta.get();
+        targets.push_back(std::move(ta));
+        byTarget[target] = raw;
+        return raw;
+    }
+
+    // Empties the slot and stops the action; the caller drops the returned reference last.
+    RefPtr<Action> takeOut(Entry& e) {
+        RefPtr<Action> a = std::move(e.action);
+        e.action = nullptr;
+        if (!a) return a;
+        byAction.erase(a.get());
+        if (e.started) a->stop();
+        return a;
+    }
+
+    void sweep() {
+        std::erase_if(targets, [this](std::unique_ptr<TargetActions>& ta) {
+            std::erase_if(ta->actions, [](const Entry& e) { return !e.action; });
+            bool drop = !ta->target || (ta->actions.empty() && !ta->paused);
+            if (drop && ta->target) byTarget.erase(ta->target);
+            return drop;
+        });
+    }
+
+    void sweepIfIdle() {
+        if (updating == 0) sweep();
+    }
+};
+
+ActionManager::ActionManager() : m_impl(new Impl) {}
+
+ActionManager::~ActionManager() {
+    std::vector<RefPtr<Action>> released;
+    auto targets = std::move(m_impl->targets);
+    m_impl->targets.clear();
+    m_impl->byTarget.clear();
+    for (auto& ta : targets) {
+        for (auto& e : ta->actions) released.push_back(m_impl->takeOut(e));
+    }
+    m_impl->byAction.clear();
+    released.clear();
+    delete m_impl;
+}
+
+void ActionManager::addAction(Action* action, Node* target, bool paused) {
+    if (!action || !target) {
+        log("ActionManager::addAction: %s is null, ignored", action ? "the target" : "the action");
+        return;
+    }
+    if (m_impl->byAction.count(action)) {
+        log("ActionManager::addAction: the action is already running, ignored");
+        return;
+    }
+    Impl::TargetActions* ta = m_impl->findOrAdd(target, paused);
+    if (paused) ta->paused = true;
+    Impl::Entry e;
+    e.action = action;
+    e.addedInUpdate = m_impl->updating > 0 ? m_impl->updateSerial : 0;
+    ta->actions.push_back(std::move(e));
+    m_impl->byAction[action] = ta;
+}
+
+void ActionManager::removeAction(Action* action) {
+    if (!action) return;
+    auto it = m_impl->byAction.find(action);
+    if (it == m_impl->byAction.end()) return;
+    RefPtr<Action> released;
+    for (auto& e : it->second->actions) {
+        if (e.action.get() == action) {
+            released = m_impl->takeOut(e);
+            break;
+        }
+    }
+    m_impl->sweepIfIdle();
+}
+
+void ActionManager::removeActionByTag(int tag, Node* target) {
+    if (tag == kActionTagInvalid) return;
+    Impl::TargetActions* ta = m_impl->find(target);
+    if (!ta) return;
+    RefPtr<Action> released;
+    for (auto& e : ta->actions) {
+        if (e.action && e.action->getTag() == tag) {
+            released = m_impl->takeOut(e);
+            break;
+        }
+    }
+    m_impl->sweepIfIdle();
+}
+
+void ActionManager::removeAllActionsByTag(int tag, Node* target) {
+    if (tag == kActionTagInvalid) return;
+    Impl::TargetActions* ta = m_impl->find(target);
+    if (!ta) return;
+    std::vector<RefPtr<Action>> released;
+    for (auto& e : ta->actions) {
+        if (e.action && e.action->getTag() == tag) released.push_back(m_impl->takeOut(e));
+    }
+    m_impl->sweepIfIdle();
+}
+
+void ActionManager::removeAllActionsFromTarget(Node* target) {
+    Impl::TargetActions* ta = m_impl->find(target);
+    if (!ta) return;
+    m_impl->byTarget.erase(target);
+    ta->target = nullptr;
+    std::vector<RefPtr<Action>> released;
+    for (auto& e : ta->actions) released.push_back(m_impl->takeOut(e));
+    m_impl->sweepIfIdle();
+}
+
+void ActionManager::removeAllActions() {
+    std::vector<Node*> all;
+    for (auto& ta : m_impl->targets) {
+        if (ta->target) all.push_back(ta->target);
+    }
+    for (Node* target : all) removeAllActionsFromTarget(target);
+}
+
+Action* ActionManager::getActionByTag(int tag, const Node* target) const {
+    if (tag == kActionTagInvalid) return nullptr;
+    const Impl::TargetActions* ta = m_impl->find(target);
+    if (!ta) return nullptr;
+    for (const auto& e : ta->actions) {
+        if (e.action && e.action->getTag() == tag) return e.action.get();
+    }
+    return nullptr;
+}
+
+int ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
+    const Impl::TargetActions* ta = m_impl->find(target);
+    if (!ta) return 0;
+    int n = 0;
+    for (const auto& e : ta->actions) n += e.action ? 1 : 0;
+    return n;
+}
+
+int ActionManager::getNumberOfRunningActions() const {
+    return static_cast<int>(m_impl->byAction.size());
+}
+
+void ActionManager::pauseTarget(Node* target) {
+    if (!target) return;
+    m_impl->findOrAdd(target, true)->paused = true;
+}
+
+void ActionManager::resumeTarget(Node* target) {
+    Impl::TargetActions* ta = m_impl->find(target);
+    if (!ta) return;
+    ta->paused = false;
+    m_impl->sweepIfIdle();
+}
+
+bool ActionManager::isTargetPaused(const Node* target) const {
+    const Impl::TargetActions* ta = m_impl->find(target);
+    return ta && ta->paused;
+}
+
+void ActionManager::update(float dt) {
+    Impl& m = *m_impl;
+    ++m.updating;
+    const std::uint64_t serial = ++m.updateSerial;
+    // Targets that arrive during this update wait for the next one.
+    const std::size_t targetCount = m.targets.size();
+    for (std::size_t ti = 0; ti < targetCount; ++ti) {
+        Impl::TargetActions* ta = m.targets[ti].get();
+        // The list may grow while its actions run: index it afresh after every call.
+        for (std::size_t ai = 0; ai < ta->actions.size(); ++ai) {
+            if (!ta->target || ta->paused) break;
+            if (!ta->actions[ai].action || ta->actions[ai].addedInUpdate == serial) continue;
+            RefPtr<Action> keep = ta->actions[ai].action;
+            if (!ta->actions[ai].started) {
+                ta->actions[ai].started = true;
+                keep->startWithTarget(ta->target);
+                if (ta->actions[ai].action.get() != keep.get()) continue;
+            }
+            keep->step(dt);
+            // Removed (and stopped) by its own callbacks: nothing more to do.
+            if (ta->actions[ai].action.get() != keep.get()) continue;
+            if (keep->isDone()) {
+                RefPtr<Action> released = m.takeOut(ta->actions[ai]);
+            }
+        }
+    }
+    --m.updating;
+    if (m.updating == 0) m.sweep();
+}
+
+}  // namespace engine

@@ -1,0 +1,15 @@
+#pragma once
+// Every action kind in one include, for game code.
+#include "engine/actions/Action.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/actions/ColorActions.h"
+#include "engine/actions/EaseActions.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/PathActions.h"
+#include "engine/actions/PointArray.h"
+#include "engine/actions/Repeat.h"
+#include "engine/actions/Sequence.h"
+#include "engine/actions/Spawn.h"
+#include "engine/actions/Speed.h"
+#include "engine/actions/TransformActions.h"
+#include "engine/actions/Tween.h"

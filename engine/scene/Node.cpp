@@ -1,0 +1,470 @@
+// The scene-graph node.
+#include "engine/scene/Node.h"
+
+#include <algorithm>
+#include <numbers>
+
+#include "engine/actions/ActionManager.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scheduler.h"
+
+namespace engine {
+
+namespace {
+
+// Every insertion and reorder takes the next number, so equal z orders keep the order in
+// which children arrived (or were last reordered).
+std::uint64_t g_arrivalCounter = 0;
+
+float radians(float degrees) {
+    return degrees * std::numbers::pi_v<float> / 180.0f;
+}
+
+AffineTransform translation(Vec2 t) {
+    return {1, 0, 0, 1, t.x, t.y};
+}
+
+std::uint8_t scaleChannel(std::uint8_t own, std::uint8_t parent) {
+    return static_cast<std::uint8_t>(static_cast<unsigned>(own) * parent / 255u);
+}
+
+// Walks a copy of the children: the walk may add or remove children (even the ones still
+// to come); removed ones are skipped.
+template <class F>
+void forEachChildSafely(const Node* parent, const std::vector<RefPtr<Node>>& children, F&& f) {
+    std::vector<RefPtr<Node>> copy = children;
+    for (auto& child : copy)
+        if (child->getParent() == parent) f(child.get());
+}
+
+}  // namespace
+
+RefPtr<Node> Node::create() {
+    return makeRef<Node>();
+}
+
+Node::Node() = default;
+
+Node::~Node() {
+    for (auto& child : m_children) child->m_parent = nullptr;
+    // A node that goes without a cleanup must not leave callbacks behind on its address.
+    if (Director* director = Director::peekInstance()) {
+        director->getScheduler().unscheduleAllForTarget(this);
+        director->getActionManager().removeAllActionsFromTarget(this);
+    }
+}
+
+// --- transform ---------------------------------------------------------------------------
+
+void Node::setPosition(Vec2 p) {
+    m_position = p;
+}
+
+void Node::setAnchorPoint(Vec2 a) {
+    m_anchorPoint = a;
+}
+
+Vec2 Node::getAnchorPointInPoints() const {
+    return {m_anchorPoint.x * m_contentSize.width, m_anchorPoint.y * m_contentSize.height};
+}
+
+void Node::ignoreAnchorPointForPosition(bool ignore) {
+    m_ignoreAnchor = ignore;
+}
+
+void Node::setContentSize(const Size& s) {
+    m_contentSize = s;
+}
+
+void Node::setScale(float s) {
+    m_scaleX = m_scaleY = s;
+}
+
+void Node::setScale(float sx, float sy) {
+    setScaleX(sx);
+    setScaleY(sy);
+}
+
+void Node::setScaleX(float sx) {
+    m_scaleX = sx;
+}
+
+void Node::setScaleY(float sy) {
+    m_scaleY = sy;
+}
+
+void Node::setRotation(float degrees) {
+    m_rotation = degrees;
+}
+
+void Node::setSkewX(float degrees) {
+    m_skewX = degrees;
+}
+
+void Node::setSkewY(float degrees) {
+    m_skewY = degrees;
+}
+
+AffineTransform Node::nodeToParentTransform() const {
+    // Anchor to the origin, skew, scale, rotate clockwise, then move to the position. A node
+    // that ignores the anchor for its position puts its bottom-left corner there.
+    Vec2 anchor = getAnchorPointInPoints();
+    Vec2 place = m_position;
+    if (m_ignoreAnchor) place += anchor;
+
+    AffineTransform t = translation(-anchor);
+    if (m_skewX != 0 || m_skewY != 0)
+        t = t.then({1, std::tan(radians(m_skewY)), std::tan(radians(m_skewX)), 1, 0, 0});
+    t = t.then({m_scaleX, 0, 0, m_scaleY, 0, 0});
+    if (m_rotation != 0) {
+        float r = radians(m_rotation);
+        float c = std::cos(r), s = std::sin(r);
+        t = t.then({c, -s, s, c, 0, 0});
+    }
+    return t.then(translation(place));
+}
+
+AffineTransform Node::nodeToWorldTransform() const {
+    AffineTransform t = nodeToParentTransform();
+    for (const Node* p = m_parent; p; p = p->m_parent) t = t.then(p->nodeToParentTransform());
+    return t;
+}
+
+AffineTransform Node::worldToNodeTransform() const {
+    return nodeToWorldTransform().inverted();
+}
+
+Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const {
+    return worldToNodeTransform().apply(worldPoint);
+}
+
+Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const {
+    return nodeToWorldTransform().apply(nodePoint);
+}
+
+Vec2 Node::convertToNodeSpaceAR(Vec2 worldPoint) const {
+    return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
+}
+
+Vec2 Node::convertToWorldSpaceAR(Vec2 nodePoint) const {
+    return convertToWorldSpace(nodePoint + getAnchorPointInPoints());
+}
+
+Rect Node::getBoundingBox() const {
+    return nodeToParentTransform().applyToRect(
+        Rect(0, 0, m_contentSize.width, m_contentSize.height));
+}
+
+// --- tree --------------------------------------------------------------------------------
+
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->m_zOrder : 0);
+}
+
+void Node::addChild(Node* child, int zOrder) {
+    addChild(child, zOrder, child ? child->m_tag : kNodeTagInvalid);
+}
+
+void Node::addChild(Node* child, int zOrder, int tag) {
+    if (!child) {
+        log("Node::addChild: null child ignored");
+        return;
+    }
+    if (child->m_parent) {
+        log("Node::addChild: child already has a parent");
+        return;
+    }
+    if (child == this || child->isAncestorOf(this)) {
+        log("Node::addChild: a node cannot be its own descendant");
+        return;
+    }
+    child->m_tag = tag;
+    insertChild(child, zOrder);
+}
+
+void Node::addChild(Node* child, int zOrder, const std::string& name) {
+    if (!child) {
+        log("Node::addChild: null child ignored");
+        return;
+    }
+    child->m_name = name;
+    addChild(child, zOrder, child->m_tag);
+}
+
+void Node::insertChild(Node* child, int zOrder) {
+    RefPtr<Node> keep(child);
+    m_children.push_back(keep);
+    child->m_parent = this;
+    child->m_zOrder = zOrder;
+    child->m_arrivalOrder = ++g_arrivalCounter;
+    m_childrenDirty = true;
+    if (m_cascadeColor) child->updateDisplayedColor(m_displayedColor);
+    if (m_cascadeOpacity) child->updateDisplayedOpacity(m_displayedOpacity);
+    if (m_running) {
+        child->onEnter();
+        if (child->m_parent == this) child->onEnterTransitionDidFinish();
+    }
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    if (!child || child->m_parent != this) return;
+    RefPtr<Node> keep(child);  // the parent's reference may be the last one
+    if (child->m_running) child->onExit();
+    if (cleanup) child->cleanup();
+    if (child->m_parent != this) return;  // it was moved away meanwhile
+    auto it = std::find_if(m_children.begin(), m_children.end(),
+                           [child](const RefPtr<Node>& c) { return c.get() == child; });
+    if (it != m_children.end()) m_children.erase(it);
+    child->m_parent = nullptr;
+    if (m_cascadeColor) child->updateDisplayedColor(Color3B::WHITE);
+    if (m_cascadeOpacity) child->updateDisplayedOpacity(255);
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) {
+    if (Node* child = getChildByTag(tag))
+        removeChild(child, cleanup);
+    else
+        log("Node::removeChildByTag: no child with tag %d", tag);
+}
+
+void Node::removeAllChildren() {
+    removeAllChildrenWithCleanup(true);
+}
+
+void Node::removeAllChildrenWithCleanup(bool cleanup) {
+    std::vector<RefPtr<Node>> old;
+    old.swap(m_children);
+    for (auto& child : old) {
+        if (child->m_running) child->onExit();
+        if (cleanup) child->cleanup();
+        child->m_parent = nullptr;
+    }
+}
+
+void Node::removeFromParent() {
+    removeFromParentAndCleanup(true);
+}
+
+void Node::removeFromParentAndCleanup(bool cleanup) {
+    if (m_parent) m_parent->removeChild(this, cleanup);
+}
+
+void Node::reorderChild(Node* child, int zOrder) {
+    if (!child || child->m_parent != this) return;
+    child->m_zOrder = zOrder;
+    child->m_arrivalOrder = ++g_arrivalCounter;
+    m_childrenDirty = true;
+}
+
+void Node::sortChildrenIfNeeded() const {
+    if (!m_childrenDirty) return;
+    std::sort(m_children.begin(), m_children.end(),
+              [](const RefPtr<Node>& a, const RefPtr<Node>& b) {
+                  if (a->m_zOrder != b->m_zOrder) return a->m_zOrder < b->m_zOrder;
+                  return a->m_arrivalOrder < b->m_arrivalOrder;
+              });
+    m_childrenDirty = false;
+}
+
+Node* Node::getChildByTag(int tag) const {
+    if (tag == kNodeTagInvalid) return nullptr;
+    sortChildrenIfNeeded();
+    for (auto& c : m_children)
+        if (c->m_tag == tag) return c.get();
+    return nullptr;
+}
+
+Node* Node::getChildByName(const std::string& name) const {
+    if (name.empty()) return nullptr;
+    sortChildrenIfNeeded();
+    for (auto& c : m_children)
+        if (c->m_name == name) return c.get();
+    return nullptr;
+}
+
+const std::vector<RefPtr<Node>>& Node::getChildren() const {
+    sortChildrenIfNeeded();
+    return m_children;
+}
+
+bool Node::isAncestorOf(const Node* other) const {
+    for (const Node* p = other ? other->m_parent : nullptr; p; p = p->m_parent)
+        if (p == this) return true;
+    return false;
+}
+
+void Node::setLocalZOrder(int z) {
+    if (m_parent)
+        m_parent->reorderChild(this, z);
+    else
+        m_zOrder = z;
+}
+
+// --- colour and opacity ------------------------------------------------------------------
+
+void Node::setColor(const Color3B& c) {
+    m_color = c;
+    bool inherit = m_parent && m_parent->m_cascadeColor;
+    updateDisplayedColor(inherit ? m_parent->m_displayedColor : Color3B::WHITE);
+}
+
+void Node::setOpacity(std::uint8_t o) {
+    m_opacity = o;
+    bool inherit = m_parent && m_parent->m_cascadeOpacity;
+    updateDisplayedOpacity(inherit ? m_parent->m_displayedOpacity : 255);
+}
+
+void Node::setCascadeColorEnabled(bool on) {
+    if (m_cascadeColor == on) return;
+    m_cascadeColor = on;
+    Color3B pass = on ? m_displayedColor : Color3B::WHITE;
+    for (auto& c : m_children) c->updateDisplayedColor(pass);
+}
+
+void Node::setCascadeOpacityEnabled(bool on) {
+    if (m_cascadeOpacity == on) return;
+    m_cascadeOpacity = on;
+    std::uint8_t pass = on ? m_displayedOpacity : 255;
+    for (auto& c : m_children) c->updateDisplayedOpacity(pass);
+}
+
+void Node::updateDisplayedColor(const Color3B& parentColor) {
+    m_displayedColor = {scaleChannel(m_color.r, parentColor.r),
+                        scaleChannel(m_color.g, parentColor.g),
+                        scaleChannel(m_color.b, parentColor.b)};
+    if (m_cascadeColor)
+        for (auto& c : m_children) c->updateDisplayedColor(m_displayedColor);
+}
+
+void Node::updateDisplayedOpacity(std::uint8_t parentOpacity) {
+    m_displayedOpacity = scaleChannel(m_opacity, parentOpacity);
+    if (m_cascadeOpacity)
+        for (auto& c : m_children) c->updateDisplayedOpacity(m_displayedOpacity);
+}
+
+// --- life cycle ----------------------------------------------------------------------------
+
+void Node::onEnter() {
+    m_running = true;
+    resumeSchedulerAndActions();
+    forEachChildSafely(this, m_children, [](Node* c) { c->onEnter(); });
+}
+
+void Node::onEnterTransitionDidFinish() {
+    forEachChildSafely(this, m_children, [](Node* c) { c->onEnterTransitionDidFinish(); });
+}
+
+void Node::onExit() {
+    pauseSchedulerAndActions();
+    m_running = false;
+    forEachChildSafely(this, m_children, [](Node* c) { c->onExit(); });
+}
+
+void Node::cleanup() {
+    stopAllActions();
+    unscheduleAllCallbacks();
+    forEachChildSafely(this, m_children, [](Node* c) { c->cleanup(); });
+}
+
+// --- actions -------------------------------------------------------------------------------
+
+Action* Node::runAction(Action* action) {
+    if (!action) {
+        log("Node::runAction: null action ignored");
+        return nullptr;
+    }
+    getActionManager().addAction(action, this, !m_running);
+    return action;
+}
+
+void Node::stopAllActions() {
+    getActionManager().removeAllActionsFromTarget(this);
+}
+
+void Node::stopAction(Action* action) {
+    if (action) getActionManager().removeAction(action);
+}
+
+void Node::stopActionByTag(int tag) {
+    getActionManager().removeActionByTag(tag, this);
+}
+
+Action* Node::getActionByTag(int tag) const {
+    return getActionManager().getActionByTag(tag, this);
+}
+
+int Node::getNumberOfRunningActions() const {
+    return getActionManager().getNumberOfRunningActionsInTarget(this);
+}
+
+// --- scheduling ----------------------------------------------------------------------------
+
+void Node::scheduleUpdate() {
+    scheduleUpdateWithPriority(0);
+}
+
+void Node::scheduleUpdateWithPriority(int priority) {
+    getScheduler().scheduleUpdate(this, priority, !m_running, [this](float dt) { update(dt); });
+}
+
+void Node::unscheduleUpdate() {
+    getScheduler().unscheduleUpdate(this);
+}
+
+void Node::schedule(Callback cb, const std::string& key, float interval, int repeat, float delay) {
+    if (!cb) {
+        log("Node::schedule: empty callback for \"%s\" ignored", key.c_str());
+        return;
+    }
+    getScheduler().schedule(std::move(cb), this, key, interval, repeat, delay, !m_running);
+}
+
+void Node::scheduleOnce(Callback cb, const std::string& key, float delay) {
+    schedule(std::move(cb), key, 0, 0, delay);
+}
+
+void Node::unschedule(const std::string& key) {
+    getScheduler().unschedule(key, this);
+}
+
+bool Node::isScheduled(const std::string& key) const {
+    return getScheduler().isScheduled(key, this);
+}
+
+void Node::unscheduleAllCallbacks() {
+    getScheduler().unscheduleAllForTarget(this);
+}
+
+void Node::pauseSchedulerAndActions() {
+    getScheduler().pauseTarget(this);
+    getActionManager().pauseTarget(this);
+}
+
+void Node::resumeSchedulerAndActions() {
+    getScheduler().resumeTarget(this);
+    getActionManager().resumeTarget(this);
+}
+
+Scheduler& Node::getScheduler() const {
+    return Director::getInstance().getScheduler();
+}
+
+ActionManager& Node::getActionManager() const {
+    return Director::getInstance().getActionManager();
+}
+
+// --- drawing -------------------------------------------------------------------------------
+
+void Node::visit(Renderer& renderer, const AffineTransform& parent) {
+    if (!m_visible) return;
+    sortChildrenIfNeeded();
+    AffineTransform world = nodeToParentTransform().then(parent);
+    std::size_t i = 0;
+    for (; i < m_children.size() && m_children[i]->m_zOrder < 0; ++i)
+        m_children[i]->visit(renderer, world);
+    draw(renderer, world);
+    for (; i < m_children.size(); ++i) m_children[i]->visit(renderer, world);
+}
+
+}  // namespace engine

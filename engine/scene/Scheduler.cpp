@@ -1,0 +1,230 @@
+// Per-frame and interval callbacks keyed by target address.
+//
+// Entries are never destroyed while the scheduler walks them: unscheduling during an
+// update only marks the entry, and entries added during an update wait in a side list
+// until the walk ends (they first run on the next frame). That keeps a callback's own
+// closure alive while it unschedules itself or deletes its target.
+#include "engine/scene/Scheduler.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <unordered_set>
+
+namespace engine {
+
+namespace {
+
+struct UpdateEntry {
+    const void* target;
+    int priority;
+    std::uint64_t order;
+    Scheduler::Callback cb;
+    bool removed = false;
+};
+
+struct TimerEntry {
+    const void* target;
+    std::string key;
+    float interval;
+    int repeat;  // extra calls after the first; negative: for ever
+    float delay;
+    Scheduler::Callback cb;
+    float elapsed = 0;
+    int timesExecuted = 0;
+    bool waitingForDelay = false;
+    bool removed = false;
+};
+
+bool updateBefore(const std::unique_ptr<UpdateEntry>& a, const std::unique_ptr<UpdateEntry>& b) {
+    if (a->priority != b->priority) return a->priority < b->priority;
+    return a->order < b->order;
+}
+
+}  // namespace
+
+struct Scheduler::Impl {
+    std::vector<std::unique_ptr<UpdateEntry>> updates;
+    std::vector<std::unique_ptr<UpdateEntry>> pendingUpdates;
+    std::vector<std::unique_ptr<TimerEntry>> timers;
+    std::vector<std::unique_ptr<TimerEntry>> pendingTimers;
+    std::unordered_set<const void*> paused;
+    std::uint64_t nextOrder = 0;
+    bool walking = false;
+
+    template <class F>
+    void forEachUpdate(F&& f) {
+        for (auto& e : updates) f(*e);
+        for (auto& e : pendingUpdates) f(*e);
+    }
+    template <class F>
+    void forEachTimer(F&& f) {
+        for (auto& e : timers) f(*e);
+        for (auto& e : pendingTimers) f(*e);
+    }
+
+    UpdateEntry* findUpdate(const void* target) {
+        UpdateEntry* found = nullptr;
+        forEachUpdate([&](UpdateEntry& e) {
+            if (!e.removed && e.target == target) found = &e;
+        });
+        return found;
+    }
+    TimerEntry* findTimer(const std::string& key, const void* target) {
+        TimerEntry* found = nullptr;
+        forEachTimer([&](TimerEntry& e) {
+            if (!e.removed && e.target == target && e.key == key) found = &e;
+        });
+        return found;
+    }
+
+    void insertUpdate(std::unique_ptr<UpdateEntry> e) {
+        auto pos = std::upper_bound(updates.begin(), updates.end(), e, updateBefore);
+        updates.insert(pos, std::move(e));
+    }
+
+    // Drops marked entries and brings in the ones added during the walk.
+    void settle() {
+        std::erase_if(updates, [](const auto& e) { return e->removed; });
+        std::erase_if(timers, [](const auto& e) { return e->removed; });
+        auto newUpdates = std::move(pendingUpdates);
+        pendingUpdates.clear();
+        for (auto& e : newUpdates)
+            if (!e->removed) insertUpdate(std::move(e));
+        auto newTimers = std::move(pendingTimers);
+        pendingTimers.clear();
+        for (auto& e : newTimers)
+            if (!e->removed) timers.push_back(std::move(e));
+    }
+
+    // Advances one interval callback; returns after calling it at most once.
+    void advance(TimerEntry& t, float dt) {
+        t.elapsed += dt;
+        float due = t.waitingForDelay ? t.delay : t.interval;
+        if (t.elapsed < due) return;
+        float passed = t.elapsed;
+        t.elapsed -= due;
+        // After a long frame the callback fires once; whole intervals beyond that are
+        // dropped rather than fired in a burst on the following frames.
+        if (t.interval > 0 && t.elapsed >= t.interval) t.elapsed = std::fmod(t.elapsed, t.interval);
+        if (t.interval <= 0) t.elapsed = 0;
+        t.waitingForDelay = false;
+        ++t.timesExecuted;
+        bool last = t.repeat >= 0 && t.timesExecuted > t.repeat;
+        if (last) t.removed = true;  // marked before the call so the callback may reschedule
+        t.cb(passed);
+    }
+};
+
+Scheduler::Scheduler() : m_impl(new Impl) {}
+
+Scheduler::~Scheduler() {
+    delete m_impl;
+}
+
+void Scheduler::update(float dt) {
+    dt *= m_timeScale;
+    Impl& im = *m_impl;
+    bool outer = !im.walking;
+    im.walking = true;
+    // Index walks: callbacks may append to the pending lists but never to these.
+    for (std::size_t i = 0; i < im.updates.size(); ++i) {
+        UpdateEntry& e = *im.updates[i];
+        if (e.removed || im.paused.count(e.target)) continue;
+        e.cb(dt);
+    }
+    for (std::size_t i = 0; i < im.timers.size(); ++i) {
+        TimerEntry& t = *im.timers[i];
+        if (t.removed || im.paused.count(t.target)) continue;
+        im.advance(t, dt);
+    }
+    if (outer) {
+        im.walking = false;
+        im.settle();
+    }
+}
+
+void Scheduler::scheduleUpdate(const void* target, int priority, bool paused, Callback cb) {
+    Impl& im = *m_impl;
+    if (im.findUpdate(target)) return;
+    if (paused) im.paused.insert(target);
+    auto e =
+        std::make_unique<UpdateEntry>(UpdateEntry{target, priority, im.nextOrder++, std::move(cb)});
+    if (im.walking)
+        im.pendingUpdates.push_back(std::move(e));
+    else
+        im.insertUpdate(std::move(e));
+}
+
+void Scheduler::unscheduleUpdate(const void* target) {
+    Impl& im = *m_impl;
+    if (UpdateEntry* e = im.findUpdate(target)) e->removed = true;
+    if (!im.walking) im.settle();
+}
+
+void Scheduler::schedule(Callback cb, const void* target, const std::string& key, float interval,
+                         int repeat, float delay, bool paused) {
+    Impl& im = *m_impl;
+    if (TimerEntry* old = im.findTimer(key, target)) old->removed = true;
+    if (paused) im.paused.insert(target);
+    auto t = std::make_unique<TimerEntry>(TimerEntry{target, key, std::max(0.0f, interval), repeat,
+                                                     std::max(0.0f, delay), std::move(cb)});
+    t->waitingForDelay = t->delay > 0;
+    if (im.walking) {
+        im.pendingTimers.push_back(std::move(t));
+    } else {
+        im.timers.push_back(std::move(t));
+        im.settle();
+    }
+}
+
+void Scheduler::unschedule(const std::string& key, const void* target) {
+    Impl& im = *m_impl;
+    if (TimerEntry* t = im.findTimer(key, target)) t->removed = true;
+    if (!im.walking) im.settle();
+}
+
+bool Scheduler::isScheduled(const std::string& key, const void* target) const {
+    return m_impl->findTimer(key, target) != nullptr;
+}
+
+void Scheduler::unscheduleAllForTarget(const void* target) {
+    Impl& im = *m_impl;
+    im.forEachUpdate([&](UpdateEntry& e) {
+        if (e.target == target) e.removed = true;
+    });
+    im.forEachTimer([&](TimerEntry& t) {
+        if (t.target == target) t.removed = true;
+    });
+    // The address may be reused by a new object, which must not start paused.
+    im.paused.erase(target);
+    if (!im.walking) im.settle();
+}
+
+void Scheduler::unscheduleAll() {
+    Impl& im = *m_impl;
+    std::unordered_set<const void*> systemTargets;
+    im.forEachUpdate([&](UpdateEntry& e) {
+        if (e.priority == kPrioritySystem)
+            systemTargets.insert(e.target);
+        else
+            e.removed = true;
+    });
+    im.forEachTimer([](TimerEntry& t) { t.removed = true; });
+    std::erase_if(im.paused, [&](const void* t) { return !systemTargets.count(t); });
+    if (!im.walking) im.settle();
+}
+
+void Scheduler::pauseTarget(const void* target) {
+    m_impl->paused.insert(target);
+}
+
+void Scheduler::resumeTarget(const void* target) {
+    m_impl->paused.erase(target);
+}
+
+bool Scheduler::isTargetPaused(const void* target) const {
+    return m_impl->paused.count(target) != 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,410 @@
+#include "engine/scene/Node.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/actions/Action.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Scheduler.h"
+
+using namespace engine;
+
+namespace {
+
+class NodeTest : public ::testing::Test {
+protected:
+    void SetUp() override { Director::reset(); }
+    void TearDown() override { Director::reset(); }
+};
+
+std::vector<std::string> names(const Node& parent) {
+    std::vector<std::string> out;
+    for (auto& c : parent.getChildren()) out.push_back(c->getName());
+    return out;
+}
+
+RefPtr<Node> named(const std::string& n) {
+    auto node = Node::create();
+    node->setName(n);
+    return node;
+}
+
+TEST_F(NodeTest, ChildrenSortByZWithTiesInArrivalOrder) {
+    auto parent = Node::create();
+    parent->addChild(named("a"), 0);
+    parent->addChild(named("max"), INT_MAX);
+    parent->addChild(named("b"), 0);
+    parent->addChild(named("min"), INT_MIN);
+    parent->addChild(named("neg"), -1);
+    parent->addChild(named("c"), 0);
+    EXPECT_EQ(names(*parent), (std::vector<std::string>{"min", "neg", "a", "b", "c", "max"}));
+    // A reorder counts as a new arrival: "a" goes behind its equals.
+    parent->reorderChild(parent->getChildByName("a"), 0);
+    parent->getChildByName("max")->setLocalZOrder(-1);
+    EXPECT_EQ(names(*parent), (std::vector<std::string>{"min", "neg", "max", "b", "c", "a"}));
+}
+
+TEST_F(NodeTest, ChildByTagFindsTheFirstInChildOrderNegativeTagsIncluded) {
+    auto parent = Node::create();
+    auto late = named("late"), early = named("early"), other = named("other");
+    parent->addChild(late, 5, -7);
+    parent->addChild(early, -5, -7);
+    parent->addChild(other, 0, INT_MIN + 1);
+    EXPECT_EQ(parent->getChildByTag(-7), early.get());
+    EXPECT_EQ(parent->getChildByTag(INT_MIN + 1), other.get());
+    EXPECT_EQ(parent->getChildByTag(kNodeTagInvalid), nullptr);  // untagged nodes stay hidden
+    EXPECT_EQ(Node::create()->getTag(), kNodeTagInvalid);
+    parent->removeChildByTag(-7);
+    EXPECT_EQ(parent->getChildByTag(-7), late.get());
+    EXPECT_EQ(early->getParent(), nullptr);
+}
+
+TEST_F(NodeTest, RejectsNullSecondParentsAndCycles) {
+    auto a = Node::create(), b = Node::create(), c = Node::create();
+    a->addChild(b);
+    b->addChild(c);
+    a->addChild(nullptr);
+    c->addChild(a);               // a cycle
+    b->addChild(b);               // itself
+    Node::create()->addChild(c);  // c already has a parent
+    EXPECT_EQ(a->getChildrenCount(), 1);
+    EXPECT_EQ(c->getChildrenCount(), 0);
+    EXPECT_EQ(c->getParent(), b.get());
+    EXPECT_TRUE(a->isAncestorOf(c));
+    EXPECT_FALSE(c->isAncestorOf(a));
+}
+
+// A node that runs a hook from its life-cycle calls.
+struct Hooked : Node {
+    std::function<void(Hooked*)> enter, exit;
+    std::vector<std::string>* journal = nullptr;
+    void onEnter() override {
+        Node::onEnter();
+        if (journal) journal->push_back(getName() + ":enter");
+        if (enter) enter(this);
+    }
+    void onExit() override {
+        Node::onExit();
+        if (journal) journal->push_back(getName() + ":exit");
+        if (exit) exit(this);
+    }
+};
+
+RefPtr<Hooked> hooked(const std::string& n, std::vector<std::string>& journal) {
+    RefPtr<Hooked> h(new Hooked());
+    h->setName(n);
+    h->journal = &journal;
+    return h;
+}
+
+TEST_F(NodeTest, ChildrenMayRemoveThemselvesOrSiblingsDuringEnterAndExit) {
+    std::vector<std::string> journal;
+    auto scene = Scene::create();
+    auto holder = Node::create();
+    auto a = hooked("a", journal), b = hooked("b", journal), c = hooked("c", journal);
+    holder->addChild(a);
+    holder->addChild(b);
+    holder->addChild(c);
+    // On enter, a removes its sibling b before b is entered; c removes itself on exit.
+    a->enter = [](Hooked* self) { self->getParent()->getChildByName("b")->removeFromParent(); };
+    c->exit = [](Hooked* self) { self->removeFromParent(); };
+    Node* cRaw = c.get();
+    b.reset();
+    c.reset();  // the tree holds c alone now: it dies in its own removal
+    Director::getInstance().runWithScene(scene);
+    scene->addChild(holder);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:enter", "c:enter"}));
+    EXPECT_EQ(holder->getChildrenCount(), 2);
+    EXPECT_TRUE(cRaw->isRunning());
+    holder->removeFromParent();
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:enter", "c:enter", "a:exit", "c:exit"}));
+    EXPECT_EQ(holder->getChildrenCount(), 1);
+    EXPECT_FALSE(a->isRunning());
+}
+
+TEST_F(NodeTest, UpdateMayRemoveTheNodeAndASibling) {
+    auto scene = Scene::create();
+    Director::getInstance().runWithScene(scene);
+    auto first = Node::create(), second = Node::create();
+    int secondCalls = 0;
+    Node* firstRaw = first.get();
+    scene->addChild(first);
+    scene->addChild(second);
+    first->schedule(
+        [firstRaw, &second](float) {
+            second->removeFromParent();    // cleanup: its callback is dropped this very frame
+            firstRaw->removeFromParent();  // the last reference: firstRaw dies here
+        },
+        "go");
+    second->schedule([&](float) { ++secondCalls; }, "count");
+    first.reset();
+    Director::getInstance().step(1.0f / 60);
+    Director::getInstance().step(1.0f / 60);
+    EXPECT_EQ(scene->getChildrenCount(), 0);
+    EXPECT_EQ(secondCalls, 0);
+    EXPECT_FALSE(second->isScheduled("count"));
+}
+
+struct TransformCase {
+    const char* label;
+    Vec2 position, anchor;
+    Size size;
+    float scaleX, scaleY, rotation, skewX;
+    bool ignoreAnchor;
+    Vec2 local, expectedParent;
+};
+
+TEST_F(NodeTest, NodeToParentPlacesAnchorScalesRotatesClockwiseAndSkews) {
+    const std::vector<TransformCase> cases = {
+        {"anchor only", {100, 50}, {0.5f, 0.5f}, {40, 20}, 1, 1, 0, 0, false, {0, 0}, {80, 40}},
+        {"scale about the anchor",
+         {100, 50},
+         {0.5f, 0.5f},
+         {40, 20},
+         2,
+         3,
+         0,
+         0,
+         false,
+         {40, 20},
+         {140, 80}},
+        {"90 degrees clockwise",
+         {100, 50},
+         {0.5f, 0.5f},
+         {40, 20},
+         2,
+         2,
+         90,
+         0,
+         false,
+         {40, 20},
+         {120, 10}},
+        {"-90 turns the other way",
+         {0, 0},
+         {0, 0},
+         {10, 10},
+         1,
+         1,
+         -90,
+         0,
+         false,
+         {10, 0},
+         {0, 10}},
+        {"skew x leans the top right",
+         {0, 0},
+         {0, 0},
+         {10, 10},
+         1,
+         1,
+         0,
+         45,
+         false,
+         {0, 10},
+         {10, 10}},
+        {"layers ignore the anchor for their position",
+         {5, 5},
+         {0.5f, 0.5f},
+         {100, 100},
+         1,
+         1,
+         0,
+         0,
+         true,
+         {0, 0},
+         {5, 5}},
+        {"ignored anchor still pivots the rotation",
+         {0, 0},
+         {0.5f, 0.5f},
+         {100, 100},
+         1,
+         1,
+         180,
+         0,
+         true,
+         {0, 0},
+         {100, 100}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto n = Node::create();
+        n->setContentSize(c.size);
+        n->setAnchorPoint(c.anchor);
+        n->setPosition(c.position);
+        n->setScale(c.scaleX, c.scaleY);
+        n->setRotation(c.rotation);
+        n->setSkewX(c.skewX);
+        n->ignoreAnchorPointForPosition(c.ignoreAnchor);
+        Vec2 p = n->nodeToParentTransform().apply(c.local);
+        EXPECT_NEAR(p.x, c.expectedParent.x, 1e-3f);
+        EXPECT_NEAR(p.y, c.expectedParent.y, 1e-3f);
+        Vec2 back = n->convertToNodeSpace(p);  // no parent: parent space is world space
+        EXPECT_NEAR(back.x, c.local.x, 1e-3f);
+        EXPECT_NEAR(back.y, c.local.y, 1e-3f);
+    }
+}
+
+TEST_F(NodeTest, WorldConversionComposesParentsAndBoundingBoxIsInParentSpace) {
+    auto parent = Node::create();
+    parent->setPosition(10, 10);
+    parent->setScale(0.5f);
+    auto child = Node::create();
+    child->setContentSize({40, 20});
+    child->setAnchorPoint({0.5f, 0.5f});
+    child->setPosition(100, 50);
+    child->setScale(2);
+    child->setRotation(90);
+    parent->addChild(child);
+
+    Vec2 w = child->convertToWorldSpace({40, 20});
+    EXPECT_NEAR(w.x, 70, 1e-3f);
+    EXPECT_NEAR(w.y, 15, 1e-3f);
+    Vec2 centre = child->convertToWorldSpaceAR({0, 0});
+    EXPECT_NEAR(centre.x, 60, 1e-3f);
+    EXPECT_NEAR(centre.y, 35, 1e-3f);
+    Vec2 ar = child->convertToNodeSpaceAR({60, 35});
+    EXPECT_NEAR(ar.x, 0, 1e-3f);
+    EXPECT_NEAR(ar.y, 0, 1e-3f);
+
+    Rect box = child->getBoundingBox();  // 80 x 40 turned on its side, centred on (100, 50)
+    EXPECT_NEAR(box.getMinX(), 80, 1e-3f);
+    EXPECT_NEAR(box.getMinY(), 10, 1e-3f);
+    EXPECT_NEAR(box.size.width, 40, 1e-3f);
+    EXPECT_NEAR(box.size.height, 80, 1e-3f);
+}
+
+TEST_F(NodeTest, ColourAndOpacityCascadeOnlyFromCascadingParents) {
+    auto root = Node::create(), mid = Node::create(), leaf = Node::create();
+    root->addChild(mid);
+    mid->addChild(leaf);
+    root->setCascadeOpacityEnabled(true);
+    root->setOpacity(128);
+    mid->setOpacity(128);
+    leaf->setOpacity(200);
+    EXPECT_EQ(mid->getDisplayedOpacity(), 64);    // 128 * 128 / 255
+    EXPECT_EQ(leaf->getDisplayedOpacity(), 200);  // mid does not cascade
+    mid->setCascadeOpacityEnabled(true);
+    EXPECT_EQ(leaf->getDisplayedOpacity(), 50);  // 200 * 64 / 255
+    root->setOpacity(255);
+    EXPECT_EQ(leaf->getDisplayedOpacity(), 100);
+
+    root->setCascadeColorEnabled(true);
+    root->setColor({255, 0, 128});
+    mid->setColor({128, 255, 255});
+    EXPECT_EQ(mid->getDisplayedColor(), (Color3B{128, 0, 128}));
+    EXPECT_EQ(mid->getColor(), (Color3B{128, 255, 255}));
+    // A child added later takes the cascade at once; a removed one goes back to its own.
+    auto late = Node::create();
+    late->setOpacity(100);
+    mid->addChild(late);
+    EXPECT_EQ(late->getDisplayedOpacity(), 100 * 128 / 255);
+    late->removeFromParent();
+    EXPECT_EQ(late->getDisplayedOpacity(), 100);
+    root->setCascadeOpacityEnabled(false);
+    EXPECT_EQ(mid->getDisplayedOpacity(), 128);
+}
+
+TEST_F(NodeTest, CallbacksRunOnlyWhileTheNodeRunsAndPauseIsNotRecursive) {
+    Director& d = Director::getInstance();
+    auto scene = Scene::create();
+    d.runWithScene(scene);
+    auto parent = Node::create(), child = Node::create();
+    int parentCalls = 0, childCalls = 0;
+    parent->schedule([&](float) { ++parentCalls; }, "p");
+    child->schedule([&](float) { ++childCalls; }, "c", 0.5f);
+    parent->addChild(child);
+    d.step(1);
+    EXPECT_EQ(parentCalls + childCalls, 0);  // not in the scene yet
+
+    scene->addChild(parent);
+    d.step(0.3f);
+    EXPECT_EQ(parentCalls, 1);
+    EXPECT_EQ(childCalls, 0);
+    parent->pauseSchedulerAndActions();
+    d.step(0.3f);
+    EXPECT_EQ(parentCalls, 1);
+    EXPECT_EQ(childCalls, 1);
+    parent->resumeSchedulerAndActions();
+
+    parent->removeFromParentAndCleanup(false);  // exits: held, not dropped
+    d.step(1);
+    EXPECT_EQ(parentCalls, 1);
+    EXPECT_TRUE(child->isScheduled("c"));
+    scene->addChild(parent);
+    d.step(0.5f);
+    EXPECT_EQ(parentCalls, 2);
+    EXPECT_EQ(childCalls, 2);
+    parent->removeFromParent();  // with cleanup: everything goes, children too
+    EXPECT_FALSE(child->isScheduled("c"));
+    EXPECT_FALSE(parent->isScheduled("p"));
+}
+
+TEST_F(NodeTest, UpdateFollowsPriorityAndTimeScale) {
+    struct Ticker : Node {
+        std::vector<std::pair<std::string, float>>* out = nullptr;
+        void update(float dt) override { out->push_back({getName(), dt}); }
+    };
+    std::vector<std::pair<std::string, float>> ticks;
+    auto scene = Scene::create();
+    Director::getInstance().runWithScene(scene);
+    RefPtr<Ticker> late(new Ticker()), early(new Ticker());
+    late->setName("late");
+    early->setName("early");
+    late->out = early->out = &ticks;
+    scene->addChild(late);
+    scene->addChild(early);
+    late->scheduleUpdateWithPriority(1);
+    early->scheduleUpdateWithPriority(-1);
+    Director::getInstance().getScheduler().setTimeScale(0.5f);
+    Director::getInstance().step(0.2f);
+    ASSERT_EQ(ticks.size(), 2u);
+    EXPECT_EQ(ticks[0].first, "early");
+    EXPECT_EQ(ticks[1].first, "late");
+    EXPECT_FLOAT_EQ(ticks[1].second, 0.1f);
+}
+
+// Never finishes; notes every dt it is stepped with.
+struct DtProbe : Action {
+    std::vector<float>* steps = nullptr;
+    bool isDone() const override { return false; }
+    void step(float dt) override { steps->push_back(dt); }
+    void update(float) override {}
+    RefPtr<Action> clone() const override { return nullptr; }
+};
+
+TEST_F(NodeTest, ActionsWaitForEnterAndFollowPauseAndTimeScale) {
+    Director& d = Director::getInstance();
+    auto scene = Scene::create();
+    d.runWithScene(scene);
+    auto node = Node::create();
+    std::vector<float> steps;
+    RefPtr<DtProbe> probe(new DtProbe());
+    probe->steps = &steps;
+    node->runAction(probe);
+    d.step(0.1f);
+    EXPECT_TRUE(steps.empty());  // held until the node enters
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1);
+
+    scene->addChild(node);
+    d.getScheduler().setTimeScale(2);
+    d.step(0.1f);
+    node->pauseSchedulerAndActions();
+    d.step(0.1f);
+    node->resumeSchedulerAndActions();
+    d.pause();
+    d.step(0.1f);
+    d.resume();
+    d.step(0.05f);
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_FLOAT_EQ(steps[0], 0.2f);
+    EXPECT_FLOAT_EQ(steps[1], 0.1f);
+
+    node->removeFromParent();  // cleanup stops it
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,166 @@
+#include "engine/scene/Scheduler.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using engine::Scheduler;
+
+namespace {
+
+int g_a, g_b, g_c;  // distinct addresses used as targets
+
+TEST(SchedulerTest, UpdatesRunByPriorityTiesInRegistrationOrderBeforeIntervals) {
+    Scheduler s;
+    std::vector<std::string> order;
+    s.schedule([&](float) { order.push_back("interval"); }, &g_a, "k", 0, -1, 0, false);
+    s.scheduleUpdate(&g_a, 5, false, [&](float) { order.push_back("a5"); });
+    s.scheduleUpdate(&g_b, -3, false, [&](float) { order.push_back("b-3"); });
+    s.scheduleUpdate(&g_c, 5, false, [&](float) { order.push_back("c5"); });
+    s.scheduleUpdate(&g_a, -100, false, [&](float) { order.push_back("again"); });  // ignored
+    s.update(0.1f);
+    EXPECT_EQ(order, (std::vector<std::string>{"b-3", "a5", "c5", "interval"}));
+}
+
+struct IntervalCase {
+    const char* label;
+    float interval;
+    int repeat;
+    float delay;
+    float dt;
+    int steps;
+    std::vector<float> expectedTimes;  // game time at each call
+};
+
+TEST(SchedulerTest, IntervalsHonourDelayRepeatAndLongFrames) {
+    const std::vector<IntervalCase> cases = {
+        {"every frame", 0, -1, 0, 0.25f, 3, {0.25f, 0.5f, 0.75f}},
+        {"interval, for ever", 0.5f, -1, 0, 0.25f, 6, {0.5f, 1.0f, 1.5f}},
+        {"delay, then two repeats", 0.5f, 2, 1.0f, 0.25f, 20, {1.0f, 1.5f, 2.0f}},
+        {"once after a delay", 0, 0, 0.75f, 0.25f, 10, {0.75f}},
+        {"a long frame fires once and drops the extra intervals",
+         0.1f,
+         -1,
+         0,
+         0.35f,
+         2,
+         {0.35f, 0.7f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        Scheduler s;
+        float now = 0;
+        std::vector<float> times;
+        s.schedule([&](float) { times.push_back(now); }, &g_a, "t", c.interval, c.repeat, c.delay,
+                   false);
+        for (int i = 0; i < c.steps; ++i) {
+            now += c.dt;
+            s.update(c.dt);
+        }
+        ASSERT_EQ(times.size(), c.expectedTimes.size());
+        for (std::size_t i = 0; i < times.size(); ++i)
+            EXPECT_NEAR(times[i], c.expectedTimes[i], 1e-4f);
+    }
+}
+
+TEST(SchedulerTest, LongFrameKeepsTheRemainderTowardsTheNextCall) {
+    Scheduler s;
+    int calls = 0;
+    s.schedule([&](float) { ++calls; }, &g_a, "t", 1.0f, -1, 0, false);
+    s.update(2.5f);  // one call; 0.5 s carried over
+    EXPECT_EQ(calls, 1);
+    s.update(0.49f);
+    EXPECT_EQ(calls, 1);
+    s.update(0.02f);
+    EXPECT_EQ(calls, 2);
+}
+
+TEST(SchedulerTest, PausedTargetKeepsItsProgressAndOthersRunOn) {
+    Scheduler s;
+    int a = 0, b = 0;
+    float lastDt = 0;
+    s.schedule(
+        [&](float dt) {
+            ++a;
+            lastDt = dt;
+        },
+        &g_a, "t", 1.0f, -1, 0, false);
+    s.scheduleUpdate(&g_b, 0, false, [&](float) { ++b; });
+    s.update(0.6f);
+    s.pauseTarget(&g_a);
+    EXPECT_TRUE(s.isTargetPaused(&g_a));
+    for (int i = 0; i < 5; ++i) s.update(1.0f);
+    EXPECT_EQ(a, 0);
+    EXPECT_EQ(b, 6);
+    s.resumeTarget(&g_a);
+    s.update(0.4f);
+    EXPECT_EQ(a, 1);
+    EXPECT_NEAR(lastDt, 1.0f, 1e-5f);  // the time since scheduling, without the pause
+}
+
+TEST(SchedulerTest, SchedulingPausedHoldsTheTargetUntilResumed) {
+    Scheduler s;
+    int calls = 0;
+    s.scheduleUpdate(&g_a, 0, true, [&](float) { ++calls; });
+    s.update(0.1f);
+    EXPECT_EQ(calls, 0);
+    s.resumeTarget(&g_a);
+    s.update(0.1f);
+    EXPECT_EQ(calls, 1);
+    // Forgetting a target also forgets its pause: a new object at the address starts fresh.
+    s.pauseTarget(&g_a);
+    s.unscheduleAllForTarget(&g_a);
+    EXPECT_FALSE(s.isTargetPaused(&g_a));
+}
+
+TEST(SchedulerTest, TimeScaleMultipliesEveryDt) {
+    Scheduler s;
+    float seenUpdate = 0, seenTimer = 0;
+    s.scheduleUpdate(&g_a, 0, false, [&](float dt) { seenUpdate = dt; });
+    s.schedule([&](float dt) { seenTimer = dt; }, &g_b, "t", 0.5f, -1, 0, false);
+    s.setTimeScale(2.0f);
+    s.update(0.25f);
+    EXPECT_FLOAT_EQ(seenUpdate, 0.5f);
+    EXPECT_FLOAT_EQ(seenTimer, 0.5f);
+}
+
+TEST(SchedulerTest, CallbacksMayChangeTheScheduleWhileItRuns) {
+    Scheduler s;
+    std::vector<std::string> log;
+    s.scheduleUpdate(&g_a, 0, false, [&](float) {
+        log.push_back("a");
+        s.unscheduleUpdate(&g_b);  // b comes later this frame: it must not run
+        s.unscheduleUpdate(&g_a);  // and a itself
+        s.scheduleUpdate(&g_c, -10, false, [&](float) { log.push_back("c"); });
+    });
+    s.scheduleUpdate(&g_b, 1, false, [&](float) { log.push_back("b"); });
+    s.schedule(
+        [&](float) {
+            log.push_back("t");
+            s.unschedule("t", &g_a);
+            s.schedule([&](float) { log.push_back("t2"); }, &g_a, "t", 0, 0, 0, false);
+        },
+        &g_a, "t", 0, -1, 0, false);
+    s.update(0.1f);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "t"}));
+    EXPECT_TRUE(s.isScheduled("t", &g_a));
+    s.update(0.1f);
+    s.update(0.1f);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "t", "c", "t2", "c"}));
+    EXPECT_FALSE(s.isScheduled("t", &g_a));
+}
+
+TEST(SchedulerTest, UnscheduleAllKeepsSystemUpdates) {
+    Scheduler s;
+    int system = 0, user = 0;
+    s.scheduleUpdate(&g_a, Scheduler::kPrioritySystem, false, [&](float) { ++system; });
+    s.scheduleUpdate(&g_b, 0, false, [&](float) { ++user; });
+    s.schedule([&](float) { ++user; }, &g_c, "t", 0, -1, 0, false);
+    s.unscheduleAll();
+    s.update(0.1f);
+    EXPECT_EQ(system, 1);
+    EXPECT_EQ(user, 0);
+}
+
+}  // namespace

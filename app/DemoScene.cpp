@@ -135,10 +135,23 @@ bool DemoScene::init() {
 }
 
 void DemoScene::addBackground(Size size) {
-    auto background =
-        engine::LayerGradient::create(Color4B{24, 38, 82, 255}, Color4B{92, 40, 110, 255});
+    // A tall gradient texture a few pixels wide, stretched over the screen: smooth, and
+    // much cheaper for the software renderer than a full-screen gradient of vertex colours.
+    constexpr int kSteps = 64;
+    RefPtr<engine::Texture> texture = engine::Texture::createEmpty(2, kSteps);
+    if (!texture) return;
+    const Color4B top{24, 38, 82, 255}, bottom{92, 40, 110, 255};
+    for (int y = 0; y < kSteps; ++y) {
+        float t = static_cast<float>(y) / (kSteps - 1);
+        auto mix = [t](std::uint8_t a, std::uint8_t b) { return toByte(a + (b - a) * t); };
+        Color4B c{mix(top.r, bottom.r), mix(top.g, bottom.g), mix(top.b, bottom.b), 255};
+        for (int x = 0; x < 2; ++x) engine::setSurfacePixel(texture->getSurface(), x, y, c);
+    }
+    texture->markPixelsChanged();
+    auto background = engine::Sprite::createWithTexture(texture.get());
     if (!background) return;
-    background->setContentSize(size);
+    background->setAnchorPoint(Vec2(0, 0));
+    background->setScale(size.width / 2, size.height / kSteps);
     addChild(background.get(), -10);
 }
 

@@ -31,6 +31,7 @@ struct ActionManager::Impl {
     std::unordered_map<const Action*, TargetActions*> byAction;
     std::uint64_t updateSerial = 0;
     int updating = 0;
+    std::size_t garbage = 0;  // empty slots and removed targets not yet swept
 
     TargetActions* find(const Node* target) const {
         auto it = byTarget.find(target);
@@ -53,12 +54,14 @@ struct ActionManager::Impl {
         RefPtr<Action> a = std::move(e.action);
         e.action = nullptr;
         if (!a) return a;
+        ++garbage;
         byAction.erase(a.get());
         if (e.started) a->stop();
         return a;
     }
 
     void sweep() {
+        garbage = 0;
         std::erase_if(targets, [this](std::unique_ptr<TargetActions>& ta) {
             std::erase_if(ta->actions, [](const Entry& e) { return !e.action; });
             bool drop = !ta->target || (ta->actions.empty() && !ta->paused);
@@ -67,8 +70,10 @@ struct ActionManager::Impl {
         });
     }
 
+    // Outside an update the slots are swept once they pile up, so that tearing down a
+    // scene of many nodes stays linear.
     void sweepIfIdle() {
-        if (updating == 0) sweep();
+        if (updating == 0 && garbage > 64 + targets.size() / 2) sweep();
     }
 };
 
@@ -149,6 +154,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     if (!ta) return;
     m_impl->byTarget.erase(target);
     ta->target = nullptr;
+    ++m_impl->garbage;
     std::vector<RefPtr<Action>> released;
     for (auto& e : ta->actions) released.push_back(m_impl->takeOut(e));
     m_impl->sweepIfIdle();
@@ -193,6 +199,7 @@ void ActionManager::resumeTarget(Node* target) {
     Impl::TargetActions* ta = m_impl->find(target);
     if (!ta) return;
     ta->paused = false;
+    if (ta->actions.empty()) ++m_impl->garbage;
     m_impl->sweepIfIdle();
 }
 
@@ -228,7 +235,7 @@ void ActionManager::update(float dt) {
         }
     }
     --m.updating;
-    if (m.updating == 0) m.sweep();
+    if (m.updating == 0 && m.garbage > 0) m.sweep();
 }
 
 }  // namespace engine

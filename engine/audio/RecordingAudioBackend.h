@@ -17,7 +17,7 @@ public:
         std::string op;  // "playMusic", "stopMusic", "playEffect", ... (the method's name)
         std::string path;
         bool loop = false;
-        int id = 0;
+        int id = 0;  // the effect id; for "stopMusic", 1 when the data was released
         float volume = 0;
     };
 

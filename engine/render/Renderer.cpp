@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/base/Log.h"
+#include "engine/render/SoftwareGeometry.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
 
@@ -154,26 +156,32 @@ void Renderer::endFrame() {
 
 // --- textures --------------------------------------------------------------------------
 
+bool Renderer::upload(SDL_Texture* gpu, SDL_Surface* pixels) {
+    return SDL_UpdateTexture(gpu, nullptr, pixels->pixels, pixels->pitch) == 0;
+}
+
 SDL_Texture* Renderer::textureCopy(Texture* texture) {
     SDL_Surface* pixels = texture->getSurface();
     for (auto& copy : texture->m_gpu) {
         if (copy.renderer != this) continue;
         if (copy.version != texture->m_version) {
-            SDL_UpdateTexture(copy.texture, nullptr, pixels->pixels, pixels->pitch);
+            upload(copy.texture, pixels);
             SDL_SetTextureScaleMode(copy.texture,
                                     texture->m_linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
             copy.version = texture->m_version;
         }
         return copy.texture;
     }
-    SDL_Texture* gpu = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32,
-                                         SDL_TEXTUREACCESS_STATIC, pixels->w, pixels->h);
+    const int pad = m_software ? 1 : 0;  // see SoftwareGeometry.h
+    SDL_Texture* gpu =
+        SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                          pixels->w + pad, pixels->h + pad);
     if (!gpu) {
         log("Renderer: cannot upload texture \"%s\" (%d x %d): %s", texture->getPath().c_str(),
             pixels->w, pixels->h, SDL_GetError());
         return nullptr;
     }
-    SDL_UpdateTexture(gpu, nullptr, pixels->pixels, pixels->pitch);
+    upload(gpu, pixels);
     SDL_SetTextureScaleMode(gpu, texture->m_linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     texture->m_gpu.push_back({this, gpu, texture->m_version});
     m_uploaded.insert(texture);
@@ -206,7 +214,21 @@ void Renderer::drawTriangles(Texture* texture, const Vertex* vertices, std::size
         out[i].color = SDL_Color{in.color.r, in.color.g, in.color.b, in.color.a};
         out[i].tex_coord = SDL_FPoint{in.texCoord.x, in.texCoord.y};
     }
-    submit(gpu, sdlBlendOf(blendModeOf(blend)), count);
+    SDL_BlendMode mode = sdlBlendOf(blendModeOf(blend));
+    if (gpu && m_software) {
+        SoftwareDraw d{
+            m_renderer,         gpu, texture->getSurface(), texture->isAntiAliased(), mode,
+            getClipRectPixels()};
+        m_drawCalls +=
+            static_cast<std::uint64_t>(drawSoftwareTextured(d, out, count, m_softwareScratch));
+        return;
+    }
+    if (!gpu && m_software) {
+        m_drawCalls += static_cast<std::uint64_t>(
+            drawSoftwareUntextured(m_renderer, mode, out, count, m_softwareScratch));
+        return;
+    }
+    submit(gpu, mode, count);
 }
 
 void Renderer::submit(SDL_Texture* texture, int sdlBlend, std::size_t count) {

@@ -118,6 +118,7 @@ private:
     SDL_Texture* textureCopy(Texture* texture);
     void applyClip();
     void submit(SDL_Texture* texture, int sdlBlend, std::size_t count);
+    bool upload(SDL_Texture* gpu, SDL_Surface* pixels);
 
     struct PooledTarget {
         SDL_Texture* texture;
@@ -142,6 +143,7 @@ private:
     std::vector<std::unique_ptr<PooledTarget>> m_pool;
     std::unordered_set<Texture*> m_uploaded;
     std::vector<unsigned char> m_scratch;  // SDL_Vertex storage, reused between draws
+    std::vector<SDL_Vertex> m_softwareScratch;
     std::uint64_t m_drawCalls = 0;
 };
 

@@ -1,7 +1,8 @@
 #pragma once
 // The screens that granting goods looks at, closes or shows its tip on. They belong to the
-// toolkit, the level play, the map and the shop; those fill these hooks in when they are
-// built. An empty "is open" hook counts as closed; an empty action does nothing.
+// toolkit, the level play, the map and the shop, which the core cannot include; start-up
+// fills these hooks in from the screens' static accessors (tests put fakes here). An empty
+// "is open" hook counts as closed; an empty action does nothing.
 #include <functional>
 #include <string>
 

@@ -27,7 +27,7 @@ public:
     // The number formed by the decimal digits of the text ("x12" gives 12); at most nine
     // digits are taken.
     static int string2intByNum(const std::string& text);
-    // Length of the UTF-8 sequence that starts at index, never past the end of the text;
-    // 0 at or past the end.
+    // Length of the UTF-8 sequence that starts at index (from its lead byte); 1 for a byte
+    // that starts no whole sequence; 0 at or past the end.
     static int getUtfBytes(const std::string& text, std::size_t index);
 };

@@ -16,10 +16,14 @@ int sequenceLength(unsigned char lead) {
 
 int mTools::getUtfBytes(const std::string& text, std::size_t index) {
     if (index >= text.size()) return 0;
-    const std::size_t left = text.size() - index;
     const std::size_t n =
         static_cast<std::size_t>(sequenceLength(static_cast<unsigned char>(text[index])));
-    return static_cast<int>(n < left ? n : left);
+    // A sequence cut short or broken counts as its lead byte alone, so a damaged text never
+    // swallows the separator or quote that follows it.
+    if (n > text.size() - index) return 1;
+    for (std::size_t k = 1; k < n; ++k)
+        if ((static_cast<unsigned char>(text[index + k]) & 0xC0) != 0x80) return 1;
+    return static_cast<int>(n);
 }
 
 void mTools::StringSplit(const std::string& text, char separator, std::vector<std::string>& out) {

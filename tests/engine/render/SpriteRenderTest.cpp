@@ -33,6 +33,17 @@ TEST_F(SpriteRenderTest, RotationIsClockwiseAndExact) {
     EXPECT_TRUE(near(at(42, 42), kBlack));
 }
 
+TEST_F(SpriteRenderTest, QuarterTurnStandsTheBarUpright) {
+    RefPtr<Sprite> bar = twoColourBar();
+    bar->setPosition(32, 32);
+    bar->setRotation(90);
+    root->addChild(bar);
+    drawFrame();
+    EXPECT_TRUE(near(at(32, 42), kRed));
+    EXPECT_TRUE(near(at(32, 22), kBlue));
+    EXPECT_TRUE(near(at(42, 32), kBlack));
+}
+
 TEST_F(SpriteRenderTest, FlipAndScaleFollowTheTransform) {
     RefPtr<Sprite> flipped = twoColourBar();
     flipped->setPosition(32, 50);
@@ -135,15 +146,3 @@ TEST_F(SpriteRenderTest, GradientRunsFromStartToEndAlongItsDirection) {
 }
 
 }  // namespace
-namespace {
-TEST_F(SpriteRenderTest, TmpRot90) {
-    RefPtr<Sprite> bar = twoColourBar();
-    bar->setPosition(32, 32);
-    bar->setRotation(90);
-    root->addChild(bar);
-    drawFrame();
-    renderer->saveToPNG("/tmp/rot90.png");
-    EXPECT_TRUE(near(at(32, 42), kRed));
-    EXPECT_TRUE(near(at(32, 22), kBlue));
-}
-}

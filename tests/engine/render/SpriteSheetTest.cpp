@@ -129,7 +129,6 @@ TEST_F(SpriteSheetTest, RotatedFrameDrawsUprightFromTheSheet) {
     s->setScale(4);  // 12 x 20 units: x 10..22, y 10..30
     root->addChild(s);
     drawFrame();
-    renderer->saveToPNG("/tmp/sheet.png");
     EXPECT_TRUE(near(at(12, 28), kYellow));  // top-left texel
     EXPECT_TRUE(near(at(20, 28), kRed));     // rest of the top row
     EXPECT_TRUE(near(at(16, 20), kGreen));

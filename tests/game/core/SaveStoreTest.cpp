@@ -42,6 +42,19 @@ TEST_F(SaveStoreTest, DecodeInvertsEncodeForEverythingTheGameStores) {
     }
 }
 
+TEST_F(SaveStoreTest, PrintableAsciiRoundTripsInEveryPositionOfAGroup) {
+    // '?' and DEL as the third byte of a group share the symbol of '>' and are never stored.
+    std::string printable;
+    for (char c = ' '; c <= '~'; ++c)
+        if (c != '?') printable += c;
+    for (std::size_t shift = 0; shift < 3; ++shift) {
+        const std::string text = std::string(shift, 'x') + printable;
+        const std::string code = mSave::encode(text);
+        for (char c : code) EXPECT_TRUE(mSave::is_encodechars(static_cast<unsigned char>(c)));
+        EXPECT_EQ(mSave::decode(code), text);
+    }
+}
+
 TEST_F(SaveStoreTest, DecodeStopsAtEqualsOrAForeignCharacterAndDropsALoneLeftover) {
     const std::string abc = mSave::encode("abc");
     const std::string xyz = mSave::encode("xyz");

@@ -185,7 +185,12 @@ TEST(CoreTextTools, Utf8SequenceLengths) {
     EXPECT_EQ(mTools::getUtfBytes(text, 3), 3);
     EXPECT_EQ(mTools::getUtfBytes(text, 6), 4);
     EXPECT_EQ(mTools::getUtfBytes(text, 10), 0);
-    EXPECT_EQ(mTools::getUtfBytes("\xE5\x85", 0), 2);  // cut short: never past the end
+    // A sequence cut short or broken is its lead byte alone and hides nothing after it.
+    EXPECT_EQ(mTools::getUtfBytes("\xE5\x85", 0), 1);
+    EXPECT_EQ(mTools::getUtfBytes("\xC3,", 0), 1);
+    std::vector<std::string> pieces;
+    mTools::StringSplit("\xC3,b", ',', pieces);
+    EXPECT_EQ(pieces, (std::vector<std::string>{"\xC3", "b"}));
 }
 
 }  // namespace

@@ -1,0 +1,60 @@
+#include "board/BoardHudHeadless.h"
+
+#include "engine/base/Log.h"
+
+namespace {
+
+BoardHost g_defaultHost;
+BoardHost* g_host = nullptr;
+
+}  // namespace
+
+engine::RefPtr<BoardHud> BoardHost::createHud(int gameType) {
+    return BoardHudHeadless::create(gameType);
+}
+
+BoardHost& boardHost() {
+    return g_host ? *g_host : g_defaultHost;
+}
+
+void setBoardHost(BoardHost* host) {
+    g_host = host;
+}
+
+engine::RefPtr<HeadlessTargetCounter> HeadlessTargetCounter::create(int id, int required) {
+    return engine::makeRef<HeadlessTargetCounter>(id, required);
+}
+
+bool HeadlessTargetCounter::init(int id, int required) {
+    m_id = id;
+    m_required = required;
+    setContentSize(engine::Size(70, 70));
+    return true;
+}
+
+engine::RefPtr<BoardHudHeadless> BoardHudHeadless::create(int gameType) {
+    return engine::makeRef<BoardHudHeadless>(gameType);
+}
+
+bool BoardHudHeadless::init(int gameType) {
+    if (!BoardHud::init()) return false;
+    m_gameType = gameType;
+    m_top = engine::Node::create();
+    addChild(m_top.get());
+    return true;
+}
+
+void BoardHudHeadless::setData(const std::vector<_SingelTarget>& targets, int moves,
+                               _BossData boss) {
+    setStep(moves);
+    m_bossData = std::move(boss);
+    for (BoardTargetCounter* counter : m_targets) counter->removeFromParent();
+    m_targets.clear();
+    if (m_gameType != Game_Type_Story) return;
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        auto counter = HeadlessTargetCounter::create(targets[i].id, targets[i].count);
+        counter->setPosition(35.0f * static_cast<float>(i % 2), 35.0f * static_cast<float>(i / 2));
+        m_top->addChild(counter.get());
+        m_targets.push_back(counter.get());
+    }
+}

@@ -1,0 +1,106 @@
+#pragma once
+// A piece standing in one board cell: a colour piece, little piece, ghost, layered blocker,
+// gun, diamond or the level's key. It knows how it looks, how it is selected and flashed,
+// how it moves and lands, and what it does when it is hit, frozen, counted or flown to its
+// target. The board finds it by its cell tag in the board's itemBox.
+#include <string>
+
+#include "board/BoardTypes.h"
+#include "engine/actions/Action.h"
+#include "engine/base/Types.h"
+#include "engine/scene/Node.h"
+#include "engine/text/LabelBMFont.h"
+
+class mMapBase;
+class mMapItemFly;
+
+class mMapItem : public engine::Node {
+public:
+    enum _MOVE_KIND {
+        MOVE_KIND_UP = 0,
+        MOVE_KIND_DOWN = 1,
+        MOVE_KIND_LEFT = 2,
+        MOVE_KIND_RIGHT = 3,
+    };
+    // Every piece of the board is this big.
+    static constexpr float kSize = 68;
+    // Tags of the piece's own actions.
+    static constexpr int kMoveActionTag = -99;
+    static constexpr int kDropActionTag = 478;
+    static constexpr int kFlyActionTag = -999;
+    static constexpr int kFlyingTag = -1000;
+
+    // A plain piece of any id (with its count label and score).
+    static engine::RefPtr<mMapItem> createByID(int id);
+
+    bool init() override;
+    virtual void tick(float dt);
+    virtual void doLogic();
+
+    void makeBody();
+    void setMap(mMapBase* map) { board = map; }
+    mMapBase* getMap() const { return board; }
+    void setPos(engine::Vec2 p) { cell = p; }
+    engine::Vec2 getPos() const { return cell; }
+
+    void setSelect(bool selected);
+    bool isSelect() const { return isSelected; }
+    void shine();
+    void startMoveAction(engine::ActionInterval* action, _MOVE_KIND kind);
+    void playDropAnim();
+    void onPlayerGoodMove();
+    engine::Color4F getEffectColor() const;
+    void addNum_pre(int n) { hitCount += n; }
+
+    // Hits, freezing, counts and flight.
+    void hitBy(mMapItem* hitter);
+    void setFreeze(bool frozen);
+    void setAddNum(int n);
+    int getAddNum() const { return addNum; }
+    void fly();
+
+    // Ends of animations.
+    void onMoveActionOver();
+    void onDropAnimOver();
+    void onShineActionOver();
+    virtual void onArmatureActionOver(const std::string& movement);
+
+    // Fields, read and written by the board as the turn goes.
+    int index = 0;
+    float fallSpeed = 200;
+    bool isLogicDone = true;
+    bool isTargetPiece = false;
+    int moveKind = MOVE_KIND_UP;
+    bool isBuffMarked = false;
+    bool canSelect = true;
+    bool isInSwapRun = false;
+    bool inMove = false;
+    bool isDropAnim = false;
+    bool needDropAnim = false;
+    engine::Node* body = nullptr;  // child
+    bool isFlying = false;
+    bool isCollected = false;
+    bool isFrozen = false;
+    engine::Node* iceSprite = nullptr;  // child while frozen
+    int scoreValue = 50;
+    int addNum = 1;
+    int hitCount = 0;
+    engine::Node* targetNode = nullptr;  // the counter or boss a flying piece goes to
+    mMapBase* board = nullptr;
+    engine::Node* shineSprite = nullptr;  // child while flashing
+    float moveSpeed = 0;
+    engine::Vec2 cell;
+    bool isSelected = false;
+    engine::LabelBMFont* addNumLabel = nullptr;  // child (plain pieces only)
+
+protected:
+    // The body as its id shows it: an armature for little pieces, ghosts and the gun, a
+    // sprite otherwise.
+    engine::RefPtr<engine::Node> createBody();
+    // The three special kinds share these steps of their factories.
+    static bool finishCreate(mMapItem* item, int id);
+    // Leaves the grid for a flight: no cell, no tag, drawn on top, hidden.
+    void leaveGrid(engine::Node* target);
+    void flyToScreenCentre();
+    void flyToNode(engine::Node* target, bool toBoss);
+};

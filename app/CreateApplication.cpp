@@ -1,12 +1,13 @@
-// Until the game's own AppDelegate takes over, the shell runs the engine demonstration.
+// The shell runs the game's application object. The engine demonstration
+// (DemoApplication) stays for the engine's own showcase.
 #include "CreateApplication.h"
 
-#include "DemoApplication.h"
+#include "core/AppDelegate.h"
 
 namespace pavix {
 
 std::unique_ptr<engine::Application> createApplication() {
-    return std::make_unique<DemoApplication>();
+    return std::make_unique<AppDelegate>();
 }
 
 }  // namespace pavix

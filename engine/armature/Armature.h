@@ -56,6 +56,8 @@ private:
 
     std::shared_ptr<const ArmatureData> m_data;
     std::vector<RefPtr<Bone>> m_bones;  // parents before children
+    std::vector<int> m_parentIndex;     // index of each bone's parent, -1 for none
+    std::vector<AffineTransform> m_boneSpace;  // bone space -> armature bone space
     std::vector<Bone*> m_drawOrder;
     std::unique_ptr<ArmatureAnimation> m_animation;
     Vec2 m_origin;  // bone space point that is the node's (0, 0)

@@ -26,6 +26,16 @@ void Bone::setPose(const BonePose& pose) {
     if (m_armature) m_armature->markPoseDirty();
 }
 
+const AffineTransform& Bone::getNodeToArmatureTransform() const {
+    if (m_armature) m_armature->updateBoneTransforms();
+    return m_toArmature;
+}
+
+Vec2 Bone::getWorldPosition() const {
+    const AffineTransform& t = getNodeToArmatureTransform();
+    return {t.tx, t.ty};
+}
+
 Vec2 Bone::getScreenPosition() const {
     return m_armature ? m_armature->convertToWorldSpace(getWorldPosition()) : getWorldPosition();
 }

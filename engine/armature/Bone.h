@@ -28,10 +28,10 @@ public:
     void setPose(const BonePose& pose);
 
     // Where the bone's origin lies in the armature's node space (a child added to the
-    // armature at this point sits on the bone), as of the last pose update.
-    Vec2 getWorldPosition() const { return {m_toArmature.tx, m_toArmature.ty}; }
+    // armature at this point sits on the bone), with the current pose.
+    Vec2 getWorldPosition() const;
     // Bone space -> the armature's node space.
-    const AffineTransform& getNodeToArmatureTransform() const { return m_toArmature; }
+    const AffineTransform& getNodeToArmatureTransform() const;
     // The bone's origin in world (design) space.
     Vec2 getScreenPosition() const;
 

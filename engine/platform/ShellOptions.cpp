@@ -75,7 +75,6 @@ ShellOptionsResult parseShellOptions(const std::vector<std::string>& args) {
             if (!parseSize(*value, o.width, o.height))
                 return fail("--size: '" + *value + "' is not WIDTHxHEIGHT with sides 1 to " +
                             std::to_string(ShellOptions::kMaxSide));
-            o.sizeGiven = true;
         } else if (name == "--data-dir") {
             if (!needValue() || value->empty()) return fail("--data-dir needs a directory");
             o.dataDir = *value;

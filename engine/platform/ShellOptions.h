@@ -22,7 +22,6 @@ struct ShellOptions {
     std::string screenshot;  // PNG of the last frame, "" = none
     int width = kDefaultWidth;
     int height = kDefaultHeight;
-    bool sizeGiven = false;
     std::string dataDir;  // "" = engine::defaultDataDirectory()
     bool help = false;
 };

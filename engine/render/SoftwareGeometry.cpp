@@ -166,11 +166,19 @@ void fillTexturedTriangles(SDL_Surface* image, SDL_Point origin, const SDL_Surfa
         float area = (p1.x - p0.x) * (p2.y - p0.y) - (p2.x - p0.x) * (p1.y - p0.y);
         if (area == 0 || !std::isfinite(area)) continue;
         const bool clockwise = area > 0;  // on screen, y down
-        auto edge = [](SDL_FPoint a, SDL_FPoint b, float x, float y) {
-            return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
-        };
-        const bool tl0 = isTopLeft(p1, p2, clockwise), tl1 = isTopLeft(p2, p0, clockwise),
-                   tl2 = isTopLeft(p0, p1, clockwise);
+        const float inv = 1.0f / area;
+        // Barycentric weight k at (x, y) is a[k] * x + b[k] * y + c[k] (edge opposite k).
+        const SDL_FPoint from[3] = {p1, p2, p0}, to[3] = {p2, p0, p1};
+        float a[3], b[3], cst[3];
+        bool topLeft[3];
+        for (int k = 0; k < 3; ++k) {
+            a[k] = -(to[k].y - from[k].y) * inv;
+            b[k] = (to[k].x - from[k].x) * inv;
+            cst[k] = -(a[k] * from[k].x + b[k] * from[k].y);
+            topLeft[k] = isTopLeft(from[k], to[k], clockwise);
+        }
+        const bool oneColor =
+            sameColor(t[0].color, t[1].color) && sameColor(t[0].color, t[2].color);
         float minX = std::min({p0.x, p1.x, p2.x}), maxX = std::max({p0.x, p1.x, p2.x});
         float minY = std::min({p0.y, p1.y, p2.y}), maxY = std::max({p0.y, p1.y, p2.y});
         int x0 = std::max(origin.x, static_cast<int>(std::floor(minX)));
@@ -179,28 +187,38 @@ void fillTexturedTriangles(SDL_Surface* image, SDL_Point origin, const SDL_Surfa
         int y1 = std::min(origin.y + image->h, static_cast<int>(std::ceil(maxY)));
         for (int y = y0; y < y1; ++y) {
             auto* row = static_cast<std::uint8_t*>(image->pixels) + (y - origin.y) * image->pitch;
-            float cy = static_cast<float>(y) + 0.5f;
-            for (int x = x0; x < x1; ++x) {
-                float cx = static_cast<float>(x) + 0.5f;
-                float w0 = edge(p1, p2, cx, cy) / area;
-                float w1 = edge(p2, p0, cx, cy) / area;
-                float w2 = edge(p0, p1, cx, cy) / area;
-                if (w0 < 0 || w1 < 0 || w2 < 0) continue;
-                if ((w0 == 0 && !tl0) || (w1 == 0 && !tl1) || (w2 == 0 && !tl2)) continue;
-                float u = w0 * t[0].tex_coord.x + w1 * t[1].tex_coord.x + w2 * t[2].tex_coord.x;
-                float v = w0 * t[0].tex_coord.y + w1 * t[1].tex_coord.y + w2 * t[2].tex_coord.y;
+            const float cy = static_cast<float>(y) + 0.5f;
+            const float cx0 = static_cast<float>(x0) + 0.5f;
+            float w[3];
+            for (int k = 0; k < 3; ++k) w[k] = a[k] * cx0 + b[k] * cy + cst[k];
+            for (int x = x0; x < x1; ++x, w[0] += a[0], w[1] += a[1], w[2] += a[2]) {
+                if (w[0] < 0 || w[1] < 0 || w[2] < 0) continue;
+                if ((w[0] == 0 && !topLeft[0]) || (w[1] == 0 && !topLeft[1]) ||
+                    (w[2] == 0 && !topLeft[2]))
+                    continue;
+                float u =
+                    w[0] * t[0].tex_coord.x + w[1] * t[1].tex_coord.x + w[2] * t[2].tex_coord.x;
+                float v =
+                    w[0] * t[0].tex_coord.y + w[1] * t[1].tex_coord.y + w[2] * t[2].tex_coord.y;
                 float s[4];
                 sample(pixels, linear, u, v, s);
-                float c[4] = {
-                    w0 * t[0].color.r + w1 * t[1].color.r + w2 * t[2].color.r,
-                    w0 * t[0].color.g + w1 * t[1].color.g + w2 * t[2].color.g,
-                    w0 * t[0].color.b + w1 * t[1].color.b + w2 * t[2].color.b,
-                    w0 * t[0].color.a + w1 * t[1].color.a + w2 * t[2].color.a,
-                };
+                float col[4];
+                if (oneColor) {
+                    col[0] = t[0].color.r;
+                    col[1] = t[0].color.g;
+                    col[2] = t[0].color.b;
+                    col[3] = t[0].color.a;
+                } else {
+                    col[0] = w[0] * t[0].color.r + w[1] * t[1].color.r + w[2] * t[2].color.r;
+                    col[1] = w[0] * t[0].color.g + w[1] * t[1].color.g + w[2] * t[2].color.g;
+                    col[2] = w[0] * t[0].color.b + w[1] * t[1].color.b + w[2] * t[2].color.b;
+                    col[3] = w[0] * t[0].color.a + w[1] * t[1].color.a + w[2] * t[2].color.a;
+                }
                 std::uint8_t* out = row + (x - origin.x) * 4;
-                for (int k = 0; k < 4; ++k)
-                    out[k] = static_cast<std::uint8_t>(
-                        std::clamp(std::lround(s[k] * c[k] / 255.0f), 0L, 255L));
+                for (int k = 0; k < 4; ++k) {
+                    float value = s[k] * col[k] * (1.0f / 255.0f) + 0.5f;
+                    out[k] = static_cast<std::uint8_t>(std::clamp(value, 0.0f, 255.0f));
+                }
             }
         }
     }

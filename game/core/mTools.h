@@ -1,5 +1,6 @@
 #pragma once
 // Start-up loading of the save, goods granting and small text helpers.
+#include <cstddef>
 #include <string>
 #include <vector>
 

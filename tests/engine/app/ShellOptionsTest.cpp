@@ -67,11 +67,6 @@ TEST(ShellOptions, AcceptedArgumentLists) {
     }
 }
 
-TEST(ShellOptions, SizeGivenOnlyWithSize) {
-    EXPECT_FALSE(parseShellOptions(std::vector<std::string>{}).options.sizeGiven);
-    EXPECT_TRUE(parseShellOptions({"--size", "540x960"}).options.sizeGiven);
-}
-
 TEST(ShellOptions, RejectedArgumentListsNameTheOption) {
     struct BadCase {
         std::vector<std::string> args;

@@ -99,7 +99,8 @@ TEST_F(RenderTextureTest, RelativeNamesSaveIntoTheWritableDirectory) {
     std::string saved = FileUtils::getInstance().getWritablePath();
     makeTempRoot();
     FileUtils::getInstance().setWritablePath(tempDir.string());
-    EXPECT_EQ(RenderTexture::outputPathFor("card.png"), FileUtils::getInstance().getWritablePath() + "card.png");
+    EXPECT_EQ(RenderTexture::outputPathFor("card.png"),
+              FileUtils::getInstance().getWritablePath() + "card.png");
     EXPECT_EQ(RenderTexture::outputPathFor("/abs/x.png"), "/abs/x.png");
     RefPtr<RenderTexture> rt = RenderTexture::create(4, 4);
     EXPECT_TRUE(rt->saveToFile("card.png"));

@@ -135,8 +135,9 @@ TEST_F(Scale9ClipRenderTest, RotatedStencilClipsByItsShape) {
 
 TEST_F(Scale9ClipRenderTest, AlphaThresholdDecidesWhichStencilPixelsCount) {
     // Left half opaque, right half at alpha 50 (below a threshold of 0.5).
-    RefPtr<Sprite> stencil = Sprite::createWithTexture(paintedTexture(
-        40, 20, [](int x, int) { return x < 20 ? kWhite : Color4B{255, 255, 255, 50}; }));
+    RefPtr<Sprite> stencil = Sprite::createWithTexture(paintedTexture(40, 20, [](int x, int) {
+        return x < 20 ? kWhite : Color4B{255, 255, 255, 50};
+    }));
     stencil->setPosition(32, 32);  // x 12..52, y 22..42
     RefPtr<ClipNode> clip = dimmedScreen(root, stencil);
     clip->setAlphaThreshold(0.5f);
@@ -189,7 +190,7 @@ TEST_F(Scale9ClipRenderTest, ProgressBarAndRadialShowTheirPercentage) {
     EXPECT_TRUE(near(at(26, 22), kBlack));
     EXPECT_TRUE(near(at(26, 10), kBlack));
 
-    radial->setPercentage(75);  // and now the bottom-left quarter too
+    radial->setPercentage(75);          // and now the bottom-left quarter too
     radial->setReverseDirection(true);  // ... counter-clockwise: all but the top-right
     drawFrame();
     EXPECT_TRUE(near(at(38, 22), kBlack));

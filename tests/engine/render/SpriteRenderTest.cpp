@@ -85,8 +85,7 @@ TEST_F(SpriteRenderTest, AdditiveBlendAddsOntoWhatIsDrawn) {
     additive->setPosition(48, 32);
     additive->setBlendFunc(BlendFunc::ADDITIVE);
     // Half opacity adds half the colour.
-    RefPtr<Sprite> halfAdditive =
-        Sprite::createWithTexture(solidTexture(10, 10, {0, 200, 0, 255}));
+    RefPtr<Sprite> halfAdditive = Sprite::createWithTexture(solidTexture(10, 10, {0, 200, 0, 255}));
     halfAdditive->setPosition(48, 10);
     halfAdditive->setOpacity(128);
     halfAdditive->setBlendFunc(BlendFunc::ADDITIVE);

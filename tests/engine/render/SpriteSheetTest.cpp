@@ -110,8 +110,8 @@ TEST_F(SpriteSheetTest, BraceValuesParseOnlyWhenWellFormed) {
     EXPECT_EQ(r, Rect(-1.5f, 2, 3, 4.25f));
     EXPECT_TRUE(parsePlistPoint("{-3,7}", p));
     EXPECT_EQ(p, Vec2(-3, 7));
-    for (const char* bad : {"{1,2},{3,4}", "{{1,2},{3}}", "{{1,2},{3,4}", "{{1,2},{3,x}}",
-                            "{{1 2},{3,4}}", "", "{}"})
+    for (const char* bad :
+         {"{1,2},{3,4}", "{{1,2},{3}}", "{{1,2},{3,4}", "{{1,2},{3,x}}", "{{1 2},{3,4}}", "", "{}"})
         EXPECT_FALSE(parsePlistRect(bad, r)) << bad;
     for (const char* bad : {"{1}", "{1,2,3}", "1,2", "{{1,2}}", "{1,2"})
         EXPECT_FALSE(parsePlistPoint(bad, p)) << bad;
@@ -167,7 +167,8 @@ TEST_F(SpriteSheetTest, CacheForgetsASheetsFramesAndNamesMissingOnes) {
     EXPECT_FALSE(Sprite::createWithSpriteFrameName("nothing.png"));
 
     // A frame another sheet (here: code) replaced stays when the sheet goes.
-    RefPtr<SpriteFrame> own = SpriteFrame::createWithTexture(solidTexture(2, 2, kRed), Rect(0, 0, 2, 2));
+    RefPtr<SpriteFrame> own =
+        SpriteFrame::createWithTexture(solidTexture(2, 2, kRed), Rect(0, 0, 2, 2));
     cache.addSpriteFrame(own, "plain.png");
     cache.removeSpriteFramesFromFile("render/sheet.plist");
     EXPECT_EQ(cache.findSpriteFrame("turned.png"), nullptr);

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
-#include <unistd.h>
 
 #include "FakeJavaBridge.h"
 #include "android/DesktopJavaBridge.h"
@@ -76,13 +76,15 @@ TEST_F(AndroidBridgeTest, RegisteringClearsAnOldSuccessEvenWithoutJava) {
     EXPECT_FALSE(SocialUtils::m_isSuccess);
     EXPECT_TRUE(logged("I do not find the registerWeiXin function"));
     SocialUtils::shareToWeixin("/tmp/x.png");
-    EXPECT_TRUE(logged("In the function sendMsgToTimeLine\nI do not find the sendMsgToTimeLine function\n"));
+    EXPECT_TRUE(logged(
+        "In the function sendMsgToTimeLine\nI do not find the sendMsgToTimeLine function\n"));
 }
 
 TEST_F(AndroidBridgeTest, ShareGoesToTheTimelineWithTheFullPath) {
     SocialUtils::shareToWeixin(SocialUtils::shareImagePath());
     EXPECT_EQ(java->calls.back(), "sendMsgToTimeLine " + SocialUtils::shareImagePath());
-    EXPECT_TRUE(logged("In the function sendMsgToTimeLine\nI find the sendMsgToTimeLine function\n"));
+    EXPECT_TRUE(
+        logged("In the function sendMsgToTimeLine\nI find the sendMsgToTimeLine function\n"));
 }
 
 TEST_F(AndroidBridgeTest, ImagePathIsWhereTheShareCardIsWritten) {
@@ -116,8 +118,8 @@ TEST_F(AndroidBridgeTest, AnalyticsCallsReachJavaAndAreSkippedWhenMissing) {
 }
 
 TEST(DesktopJavaBridgeTest, AnalyticsGoToTheLogFileAndTheClockIsMonotonic) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                      ("pavix-analytics-" + std::to_string(::getpid()));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("pavix-analytics-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     engine::FileUtils& files = engine::FileUtils::getInstance();
     const std::string oldWritable = files.getWritablePath();
@@ -166,8 +168,7 @@ TEST(RendererHostTest, OnlyTheFirstSurfaceLaunchesTheGame) {
     int built = 0;
     int foregroundPosts = 0;
     engine::NotificationCenter::getInstance().addObserver(
-        &foregroundPosts, RendererHost::kComeToForeground,
-        [&](engine::Ref* object) {
+        &foregroundPosts, RendererHost::kComeToForeground, [&](engine::Ref* object) {
             EXPECT_EQ(object, nullptr);
             ++foregroundPosts;
         });

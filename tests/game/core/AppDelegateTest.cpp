@@ -68,9 +68,8 @@ TEST(AppDelegateDesignTest, DesignHeightIsTheLongSideOverA640ShortSide) {
         int expected;
     };
     const Case cases[] = {
-        {720, 1280, 1137}, {1280, 720, 1137}, {800, 480, 1066}, {480, 800, 1066},
-        {600, 600, 640},   {640, 960, 960},   {540, 960, 1137}, {1080, 2340, 1386},
-        {0, 960, 960},     {640, 0, 960},
+        {720, 1280, 1137}, {1280, 720, 1137}, {800, 480, 1066},   {480, 800, 1066}, {600, 600, 640},
+        {640, 960, 960},   {540, 960, 1137},  {1080, 2340, 1386}, {0, 960, 960},    {640, 0, 960},
     };
     for (const Case& c : cases)
         EXPECT_EQ(AppDelegate::designHeightForFrame(c.width, c.height), c.expected)
@@ -135,7 +134,8 @@ TEST_F(AppDelegateTest, ForegroundCancelsAClockMovedDuringThePause) {
         {100, 100, 0, "计算显示的时间差是0"},
         {400, 100, 300, "计算显示的时间差是300"},
         {401, 100, 301, "啊！时间相差了5分钟，可能他在作弊！"},
-        {100, -3500, 3600, "计算显示的时间差是-3400"},
+        {100, -3500, 3600, "啊！时间相差了5分钟，可能他在作弊！"},  // clock moved back
+        {250, 0, 250, "计算显示的时间差是250"},
     };
     AppDelegate app;
     ASSERT_TRUE(app.launch());

@@ -14,7 +14,8 @@
 namespace {
 
 bool endsWith(const std::string& text, const std::string& tail) {
-    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+    return text.size() >= tail.size() &&
+           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 class mMusicTest : public ::testing::Test {
@@ -32,7 +33,8 @@ protected:
     void TearDown() override {
         mMusicManager::getInstance()->clearEffects();
         mMusic::restoreInitialValues();
-        engine::AudioEngine::getInstance().setBackend(std::make_unique<engine::RecordingAudioBackend>());
+        engine::AudioEngine::getInstance().setBackend(
+            std::make_unique<engine::RecordingAudioBackend>());
         engine::Director::reset();
         engine::setLogCapture(nullptr);
         engine::setLogToStderr(true);

@@ -17,8 +17,8 @@ namespace {
 class mShareNodeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("pavix-share-" + std::to_string(::getpid()));
+        dir =
+            std::filesystem::temp_directory_path() / ("pavix-share-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         oldWritable = engine::FileUtils::getInstance().getWritablePath();
@@ -39,7 +39,8 @@ protected:
     static std::pair<unsigned, unsigned> pngSize(const std::string& png) {
         auto be32 = [&](std::size_t at) {
             unsigned v = 0;
-            for (std::size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(png[at + i]);
+            for (std::size_t i = 0; i < 4; ++i)
+                v = v << 8 | static_cast<unsigned char>(png[at + i]);
             return v;
         };
         if (png.size() < 24 || png.compare(1, 3, "PNG") != 0 || png.compare(12, 4, "IHDR") != 0)

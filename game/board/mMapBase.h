@@ -1,0 +1,165 @@
+#pragma once
+// The board of one level: the level's tile map, the 11 by 11 grid of cell words that is
+// the authoritative state of the board, the containers that hold pieces, sticks,
+// power-ups, spawners, glows and effects, the turn flags, the targets and the piece pool.
+// Built only by createByID, which reads the level file.
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/BoardArmature.h"
+#include "board/BoardHost.h"
+#include "board/BoardTypes.h"
+#include "board/LevelRules.h"
+#include "core/BaseSingleton.h"
+#include "engine/base/Types.h"
+#include "engine/scene/Node.h"
+#include "engine/tilemap/TileMap.h"
+
+class mMapItem;
+class mMapSpecial;
+class mMapBuff;
+class mMapTouchControl;
+class mMapDialog;
+class mMapHelp;
+class mMapProps;
+
+class mMapBase : public engine::Node, public BaseSingleton<mMapBase> {
+public:
+    // The board of a level for a mode, or null (with one log line) when the level file is
+    // missing or broken; the caller then goes back to safety.
+    static engine::RefPtr<mMapBase> createByID(int level, int mode);
+    // An empty board, as its initialiser leaves it (the loader's first step).
+    static engine::RefPtr<mMapBase> create();
+
+    bool init() override;
+    void onExit() override;
+    ~mMapBase() override;
+
+    // --- loading -------------------------------------------------------------------------
+    bool initMapDataByTileMap(engine::TileMap* map);
+    bool addItemsByTiledMap(engine::TileMap* map);
+    static float getRotationByFlag(engine::TileFlags flags);
+    static int getItemIdByGID(int gid) { return gid; }
+    void addItemPool(int id, float weight);
+    bool isTarget(int id) const;
+    int getRandomTargetId() const;
+    // Whether this story level's key is still to be found; never on level 0, the timed
+    // boards or in the challenge mode.
+    bool isKeyPlaced() const;
+
+    // --- the model -----------------------------------------------------------------------
+    engine::TileMap* getTiledMap() const { return tiledMap; }
+    bool isWin() const { return win; }
+    bool isMoving() const { return isBoardMoving; }
+    mMapItem* getSelItem() const { return selItem; }
+    void setSelItem(mMapItem* item);
+
+    void addItemToBox(engine::Vec2 cell, mMapItem* item);
+    // False (and a log line) when a stick would wall an edge outside the map or an edge or
+    // cell that already has one.
+    bool addSpecialToBox(engine::Vec2 cell, mMapSpecial* special);
+    mMapSpecial* getStickByPos(engine::Vec2 cell) const;
+    void addBuffToBox(engine::Vec2 cell, mMapBuff* buff);
+    mMapBuff* getBuffByPos(engine::Vec2 cell) const;
+    mMapItem* getItemByPos(engine::Vec2 cell) const;
+    // The cell under a point of board space; it may lie outside the map.
+    engine::Vec2 getPosByPosition(engine::Vec2 p) const;
+    void addScore(int n);
+
+    // The cell's tag, or -1 outside the map.
+    int tagOf(engine::Vec2 cell) const;
+    bool isInMap(int x, int y) const;
+    // The centre of a cell in board space.
+    engine::Vec2 cellCentre(engine::Vec2 cell) const;
+    // Checked access to the grid: 0 outside the map, writes outside are dropped.
+    CellBits getCell(int x, int y) const;
+    void setCell(int x, int y, CellBits word);
+    void addCellBits(int x, int y, CellBits bits);
+    void clearCellBits(int x, int y, CellBits bits);
+    int columns() const { return static_cast<int>(mapSize.width); }
+    int rows() const { return static_cast<int>(mapSize.height); }
+
+    // --- run extents ---------------------------------------------------------------------
+    // The run of id through the cell in its row (start, end are columns); the cell itself
+    // is not examined. Likewise in its column.
+    void getSameTiles_horizontal(int id, engine::Vec2 cell, int& start, int& end) const;
+    void getSameTiles_vertical(int id, engine::Vec2 cell, int& start, int& end) const;
+
+    // --- pieces leaving the board ------------------------------------------------------
+    void removeItem_pre(mMapItem* item, bool hitNeighbours);
+    void replaceItemByItem(mMapItem* old, mMapItem* replacement);
+    // The pieces above, below, left and right of a cell.
+    std::vector<mMapItem*> getItemsAroundPos(engine::Vec2 cell) const;
+
+    // --- effects -------------------------------------------------------------------------
+    void addEffectToPos(const std::string& name, engine::Vec2 cell);
+    void addEffectToPosition(const std::string& name, engine::Vec2 point);
+    void getCenterPos(const std::vector<mMapItem*>& items, engine::Vec2& out) const;
+    void onArmatureActionOver(const std::string& movement);
+    // Shows the banner and plays one of its titles.
+    void playBanner(const std::string& movement);
+
+    // --- fields --------------------------------------------------------------------------
+    int level = 0;
+    int comboCount = 0;
+    float removeDelay = 0;
+    bool win = false;
+    int winStep = 0;
+    std::array<CellBits, kBoardMaxCells * kBoardMaxCells> grid{};
+    engine::Node* itemBox = nullptr;     // children of the board
+    engine::Node* specialBox = nullptr;
+    engine::Node* makerBox = nullptr;
+    engine::Node* effectBox = nullptr;
+    engine::Node* buffBox = nullptr;
+    engine::Node* glowBox = nullptr;
+    int score = 0;
+    mMapItem* swapItemA = nullptr;
+    mMapItem* swapItemB = nullptr;
+    int ghostCount = 0;
+    bool isStable = false;
+    bool needItemLogic = false;
+    bool isSwapping = false;
+    bool swapChecked = false;
+    bool needCheckDelete = false;
+    bool isBuffRunning = false;
+    bool isItemLogicRunning = false;
+    engine::Size mapSize;
+    engine::Size tileSize;
+    engine::Rect playRect;
+    engine::RefPtr<BoardHud> gameUI;
+    engine::TileMap* tiledMap = nullptr;  // child
+    mMapTouchControl* touchControl = nullptr;  // child
+    engine::RefPtr<mMapDialog> dialog;
+    mMapHelp* help = nullptr;  // child
+    mMapProps* propBar = nullptr;
+    bool isFirstTick = true;
+    int gameType = Game_Type_Story;
+    bool isBoardMoving = true;
+    mMapItem* selItem = nullptr;
+    float hintTimer = 0;
+    BoardArmature* banner = nullptr;  // child
+    struct ItemPool {
+        std::vector<int> ids;
+        std::vector<float> weights;  // running sums
+    } itemPool;
+    std::vector<_SingelTarget> targets;
+    _BossData bossData;
+    int moves = 0;
+
+    // The tag a piece or stick takes when it is replaced and waits to be scored.
+    static constexpr int kReplacedTag = -9999;
+
+private:
+    bool loadLevelFile(int level);
+    bool readRules();
+    void readCells(const engine::TileMapInfo& info);
+    void startStoryScripts();
+    bool placeFilePieces(const engine::TileLayer& items);
+    bool fillFromPool(const engine::TileLayer& items);
+    bool placeSpecials(const engine::TileLayer& layer);
+    // A pool id that completes no run at the cell, or 0 when the pool gives none.
+    int drawFillId(engine::Vec2 cell);
+    void makeBanner();
+};

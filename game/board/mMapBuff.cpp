@@ -1,0 +1,107 @@
+#include "board/mMapBuff.h"
+
+#include <string>
+
+#include "board/mMapBase.h"
+#include "board/mMapItem.h"
+#include "engine/actions/Actions.h"
+
+namespace {
+
+template <class T>
+engine::RefPtr<mMapBuff> makeBuff(int id) {
+    engine::RefPtr<T> buff = engine::makeRef<T>();
+    if (!buff) return nullptr;
+    buff->buffId = id;
+    if (auto body = engine::Sprite::create("image/item/item" + std::to_string(id) + ".png")) {
+        body->setPosition(34, 34);
+        buff->addChild(body.get());
+        buff->body = body.get();
+    }
+    buff->setContentSize(engine::Size(68, 68));
+    return engine::RefPtr<mMapBuff>(buff.get());
+}
+
+}  // namespace
+
+engine::RefPtr<mMapBuff> mMapBuff_AddNum::createByID(int id) {
+    return makeBuff<mMapBuff_AddNum>(id);
+}
+engine::RefPtr<mMapBuff> mMapBuff_Cross::createByID(int id) {
+    return makeBuff<mMapBuff_Cross>(id);
+}
+engine::RefPtr<mMapBuff> mMapBuff_ColorDestory::createByID(int id) {
+    return makeBuff<mMapBuff_ColorDestory>(id);
+}
+
+bool mMapBuff::init() {
+    bullets.reserve(2);
+    return true;
+}
+
+void mMapBuff::onExit() {
+    bullets.clear();
+    removeGlow();
+    engine::Node::onExit();
+}
+
+void mMapBuff::removeGlow() {
+    if (!glow) return;
+    glow->stopAllActions();
+    glow->removeFromParent();
+    glow.reset();
+}
+
+engine::RefPtr<engine::Sprite> mMapBuff::makeBuffEffect() {
+    auto sprite = engine::Sprite::create("image/item/item" + std::to_string(buffId) + ".png");
+    if (!sprite) sprite = engine::Sprite::create();
+    sprite->setOpacity(0);
+    sprite->setBlendFunc(engine::BlendFunc::ADDITIVE);
+    glow = sprite;
+    // The pulse lives on the glow alone, so it never outlives the power-up's reach.
+    sprite->runAction(engine::Sequence::create(engine::DelayTime::create(0.5f),
+                                               engine::CallFuncN::create(onBuffEffectActionOver)));
+    return sprite;
+}
+
+void mMapBuff::onBuffEffectActionOver(engine::Node* glow) {
+    if (!glow) return;
+    glow->setScale(0.8f);
+    glow->setOpacity(100);
+    glow->runAction(engine::Sequence::create(engine::FadeTo::create(0.2f, 255),
+                                             engine::FadeTo::create(0.4f, 0)));
+    glow->runAction(engine::ScaleTo::create(0.3f, 1.3f));
+    glow->runAction(engine::Sequence::create(engine::DelayTime::create(2.0f),
+                                             engine::CallFuncN::create(onBuffEffectActionOver)));
+}
+
+void mMapBuff::start(int colour) {
+    if (isStarted || isPending) return;
+    removeGlow();
+    buffColor = colour;
+    isStarted = true;
+    isPending = true;
+    if (!map) return;
+    const auto& pieces = map->itemBox->getChildren();
+    if (buffId == 31) {
+        if (buffColor >= 7 && buffColor <= 12) buffColor -= 6;
+        if (!map->isTarget(buffColor)) buffColor = map->getRandomTargetId();
+        for (const auto& node : pieces) {
+            auto* item = static_cast<mMapItem*>(node.get());
+            if (item->index == buffColor) item->isBuffMarked = true;
+        }
+    } else if (buffId == 32) {
+        for (const auto& node : pieces) {
+            auto* item = static_cast<mMapItem*>(node.get());
+            if (item->cell.x == cell.x || item->cell.y == cell.y) item->isBuffMarked = true;
+        }
+    } else if (buffId == 33) {
+        if (buffColor >= 7 && buffColor <= 12) buffColor -= 6;
+        if (buffColor < 1 || buffColor > 6) return;
+        for (const auto& node : pieces) {
+            auto* item = static_cast<mMapItem*>(node.get());
+            if (item->index == buffColor && !item->isFrozen && !item->isCollected && !item->isFlying)
+                item->isBuffMarked = true;
+        }
+    }
+}

@@ -1,0 +1,5 @@
+#include "board/mMapTouchControl.h"
+
+engine::RefPtr<mMapTouchControl> mMapTouchControl::create() {
+    return engine::makeRef<mMapTouchControl>();
+}

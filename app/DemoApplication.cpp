@@ -8,8 +8,9 @@ namespace pavix {
 
 bool DemoApplication::applicationDidFinishLaunching() {
     engine::Director& director = engine::Director::getInstance();
-    // The long side of the frame maps to a 640-unit short side.
-    engine::Size frame = director.getFrameSize();
+    // The long side of the frame maps to a 640-unit short side. Before a design
+    // resolution is chosen the visible size is the frame's size in pixels.
+    engine::Size frame = director.getVisibleSize();
     float longSide = frame.height > frame.width ? frame.height : frame.width;
     float shortSide = frame.height > frame.width ? frame.width : frame.height;
     int designHeight = static_cast<int>(longSide * 640.0f / shortSide);

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "CreateApplication.h"
+#include "DemoApplication.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Keypad.h"
@@ -207,19 +208,8 @@ bool Shell::saveScreenshot() {
     return ok;
 }
 
-int Shell::run() {
-    if (!prepareDataDirectory()) return 1;
-    setResourceRoots();
-    if (!openFrame()) return 1;
-
+int Shell::runMainLoop() {
     engine::Director& director = engine::Director::getInstance();
-    updateFrameSize();
-    m_app = createApplication();
-    if (!m_app || !m_app->launch()) {
-        engine::log("pavix: the application did not start");
-        return 1;
-    }
-
     using Clock = std::chrono::steady_clock;
     auto next = Clock::now();
     int frames = 0;
@@ -256,6 +246,30 @@ int Shell::run() {
                 std::this_thread::sleep_until(next);
         }
     }
+    return frames;
+}
+
+int Shell::run() {
+    if (!prepareDataDirectory()) return 1;
+    setResourceRoots();
+    if (!openFrame()) return 1;
+
+    engine::Director& director = engine::Director::getInstance();
+    updateFrameSize();
+    // Until the application picks its design resolution, one design unit is one pixel, as
+    // on the phone: the launch handler reads the frame size as the visible size.
+    engine::Size frame = director.getFrameSize();
+    director.setDesignResolutionSize(frame.width, frame.height, engine::ResolutionPolicy::ShowAll);
+    if (m_options.demo)
+        m_app = std::make_unique<DemoApplication>();
+    else
+        m_app = createApplication();
+    if (!m_app || !m_app->launch()) {
+        engine::log("pavix: the application did not start");
+        return 1;
+    }
+
+    int frames = runMainLoop();
     engine::log("pavix: stopping after %d frames", frames);
 
     int status = 0;

@@ -29,6 +29,9 @@ private:
     void setResourceRoots();
     bool openFrame();
     void updateFrameSize();
+    // Steps and draws at the director's animation interval until the window closes or the
+    // frame count is reached; returns the frames run.
+    int runMainLoop();
     void handleEvent(const SDL_Event& event, bool& quit);
     void handleWindowEvent(const SDL_WindowEvent& event);
     engine::Vec2 framePixel(int windowX, int windowY) const;

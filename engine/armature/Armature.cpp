@@ -98,7 +98,8 @@ void Armature::updateBoneTransforms() {
     for (std::size_t i = 0; i < m_bones.size(); ++i) {
         Bone* bone = m_bones[i].get();
         AffineTransform t = localTransform(bone->m_pose);
-        if (m_parentIndex[i] >= 0) t = t.then(m_boneSpace[static_cast<std::size_t>(m_parentIndex[i])]);
+        if (m_parentIndex[i] >= 0)
+            t = t.then(m_boneSpace[static_cast<std::size_t>(m_parentIndex[i])]);
         m_boneSpace[i] = t;
         bone->m_toArmature = t.then(toNode);
     }
@@ -115,7 +116,8 @@ void Armature::computeBounds() {
         Sprite* sprite = bone->getDisplayNode();
         if (!sprite) continue;
         Size s = sprite->getContentSize();
-        Rect r = bone->m_toArmature.applyToRect(Rect(-s.width / 2, -s.height / 2, s.width, s.height));
+        Rect r =
+            bone->m_toArmature.applyToRect(Rect(-s.width / 2, -s.height / 2, s.width, s.height));
         minX = std::min(minX, r.getMinX());
         minY = std::min(minY, r.getMinY());
         maxX = std::max(maxX, r.getMaxX());

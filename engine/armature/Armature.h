@@ -55,8 +55,8 @@ private:
     void computeBounds();
 
     std::shared_ptr<const ArmatureData> m_data;
-    std::vector<RefPtr<Bone>> m_bones;  // parents before children
-    std::vector<int> m_parentIndex;     // index of each bone's parent, -1 for none
+    std::vector<RefPtr<Bone>> m_bones;         // parents before children
+    std::vector<int> m_parentIndex;            // index of each bone's parent, -1 for none
     std::vector<AffineTransform> m_boneSpace;  // bone space -> armature bone space
     std::vector<Bone*> m_drawOrder;
     std::unique_ptr<ArmatureAnimation> m_animation;

@@ -79,7 +79,8 @@ void ArmatureAnimation::playByIndex(int index, int durationTo, int durationTween
         log("Armature: \"%s\" has no movement %d", m_armature->getArmatureName().c_str(), index);
         return;
     }
-    start(&movements[static_cast<std::size_t>(index)], durationTo, durationTween, loop, tweenEasing);
+    start(&movements[static_cast<std::size_t>(index)], durationTo, durationTween, loop,
+          tweenEasing);
 }
 
 void ArmatureAnimation::start(const MovementData* movement, int durationTo, int durationTween,
@@ -89,7 +90,8 @@ void ArmatureAnimation::start(const MovementData* movement, int durationTo, int 
     m_length = durationTween > 0 ? durationTween : movement->duration;
     m_keyScale = movement->duration > 0 ? m_length / movement->duration : 1.0;
     m_loop = loop < 0 ? movement->loop : loop > 0;
-    bool validEasing = tweenEasing >= 0 && tweenEasing <= static_cast<int>(ArmatureEasing::BounceInOut);
+    bool validEasing =
+        tweenEasing >= 0 && tweenEasing <= static_cast<int>(ArmatureEasing::BounceInOut);
     m_easingOverride = validEasing ? tweenEasing : TWEEN_EASING_MAX;
     m_time = 0;
     m_playing = true;
@@ -237,7 +239,8 @@ void ArmatureAnimation::applyPose() {
     for (std::size_t i = 0; i < bones.size(); ++i) {
         const BoneData& data = bones[i]->getBoneData();
         auto it = m_movement->bones.find(data.name);
-        const std::vector<BoneKeyFrame>* keys = it == m_movement->bones.end() ? nullptr : &it->second;
+        const std::vector<BoneKeyFrame>* keys =
+            it == m_movement->bones.end() ? nullptr : &it->second;
         double time = blending ? 0.0 : m_time;
         BonePose pose = poseAt(data, keys, time);
         if (blending)

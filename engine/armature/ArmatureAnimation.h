@@ -63,8 +63,8 @@ public:
 
     void setMovementEventCallFunc(MovementListener listener) { m_listener = std::move(listener); }
     template <class T>
-    void setMovementEventCallFunc(T* target,
-                                  void (T::*method)(Armature*, MovementEventType, const std::string&)) {
+    void setMovementEventCallFunc(T* target, void (T::*method)(Armature*, MovementEventType,
+                                                               const std::string&)) {
         m_listener = [target, method](Armature* a, MovementEventType e, const std::string& id) {
             (target->*method)(a, e, id);
         };

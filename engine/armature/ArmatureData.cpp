@@ -48,29 +48,52 @@ std::optional<ArmatureEasing> armatureEasingFromName(const std::string& name) {
 float applyArmatureEasing(ArmatureEasing easing, float t) {
     using namespace tween;
     switch (easing) {
-        case ArmatureEasing::Linear: return t;
-        case ArmatureEasing::Hold: return t >= 1 ? 1.0f : 0.0f;
-        case ArmatureEasing::SineIn: return sineEaseIn(t);
-        case ArmatureEasing::SineOut: return sineEaseOut(t);
-        case ArmatureEasing::SineInOut: return sineEaseInOut(t);
-        case ArmatureEasing::QuadIn: return easeIn(t, 2);
-        case ArmatureEasing::QuadOut: return easeOut(t, 2);
-        case ArmatureEasing::QuadInOut: return easeInOut(t, 2);
-        case ArmatureEasing::CubicIn: return easeIn(t, 3);
-        case ArmatureEasing::CubicOut: return easeOut(t, 3);
-        case ArmatureEasing::CubicInOut: return easeInOut(t, 3);
-        case ArmatureEasing::ExpoIn: return expoEaseIn(t);
-        case ArmatureEasing::ExpoOut: return expoEaseOut(t);
-        case ArmatureEasing::ExpoInOut: return expoEaseInOut(t);
-        case ArmatureEasing::ElasticIn: return elasticEaseIn(t, kElasticPeriod);
-        case ArmatureEasing::ElasticOut: return elasticEaseOut(t, kElasticPeriod);
-        case ArmatureEasing::ElasticInOut: return elasticEaseInOut(t, kElasticPeriod);
-        case ArmatureEasing::BackIn: return backEaseIn(t);
-        case ArmatureEasing::BackOut: return backEaseOut(t);
-        case ArmatureEasing::BackInOut: return backEaseInOut(t);
-        case ArmatureEasing::BounceIn: return bounceEaseIn(t);
-        case ArmatureEasing::BounceOut: return bounceEaseOut(t);
-        case ArmatureEasing::BounceInOut: return bounceEaseInOut(t);
+        case ArmatureEasing::Linear:
+            return t;
+        case ArmatureEasing::Hold:
+            return t >= 1 ? 1.0f : 0.0f;
+        case ArmatureEasing::SineIn:
+            return sineEaseIn(t);
+        case ArmatureEasing::SineOut:
+            return sineEaseOut(t);
+        case ArmatureEasing::SineInOut:
+            return sineEaseInOut(t);
+        case ArmatureEasing::QuadIn:
+            return easeIn(t, 2);
+        case ArmatureEasing::QuadOut:
+            return easeOut(t, 2);
+        case ArmatureEasing::QuadInOut:
+            return easeInOut(t, 2);
+        case ArmatureEasing::CubicIn:
+            return easeIn(t, 3);
+        case ArmatureEasing::CubicOut:
+            return easeOut(t, 3);
+        case ArmatureEasing::CubicInOut:
+            return easeInOut(t, 3);
+        case ArmatureEasing::ExpoIn:
+            return expoEaseIn(t);
+        case ArmatureEasing::ExpoOut:
+            return expoEaseOut(t);
+        case ArmatureEasing::ExpoInOut:
+            return expoEaseInOut(t);
+        case ArmatureEasing::ElasticIn:
+            return elasticEaseIn(t, kElasticPeriod);
+        case ArmatureEasing::ElasticOut:
+            return elasticEaseOut(t, kElasticPeriod);
+        case ArmatureEasing::ElasticInOut:
+            return elasticEaseInOut(t, kElasticPeriod);
+        case ArmatureEasing::BackIn:
+            return backEaseIn(t);
+        case ArmatureEasing::BackOut:
+            return backEaseOut(t);
+        case ArmatureEasing::BackInOut:
+            return backEaseInOut(t);
+        case ArmatureEasing::BounceIn:
+            return bounceEaseIn(t);
+        case ArmatureEasing::BounceOut:
+            return bounceEaseOut(t);
+        case ArmatureEasing::BounceInOut:
+            return bounceEaseInOut(t);
     }
     return t;
 }

@@ -20,7 +20,13 @@ bool ArmatureDataManager::addArmatureFileInfo(const std::string& configFile) {
         log("ArmatureDataManager: cannot read \"%s\"", configFile.c_str());
         return false;
     }
-    auto file = readArmatureJson(*bytes, configFile);
+    return addArmatureFileInfoFromText(configFile, *bytes);
+}
+
+bool ArmatureDataManager::addArmatureFileInfoFromText(const std::string& configFile,
+                                                      const std::string& text) {
+    if (m_files.count(configFile)) return true;
+    auto file = readArmatureJson(text, configFile);
     if (!file) return false;
 
     FileEntry entry;

@@ -22,6 +22,8 @@ public:
     // The same after loading one more sprite sheet with its picture.
     bool addArmatureFileInfo(const std::string& imageFile, const std::string& plistFile,
                              const std::string& configFile);
+    // The same with the export's text given instead of read (tools, benchmarks).
+    bool addArmatureFileInfoFromText(const std::string& configFile, const std::string& text);
     void removeArmatureFileInfo(const std::string& configFile);
     bool isArmatureFileLoaded(const std::string& configFile) const;
 

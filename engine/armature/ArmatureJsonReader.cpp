@@ -39,7 +39,8 @@ std::optional<float> optionalNumber(const json& obj, const char* key) {
 int integer(const json& obj, const char* key, int fallback) {
     const json* v = member(obj, key);
     if (!v) return fallback;
-    if (!v->is_number_integer()) throw FormatError(std::string("\"") + key + "\" is not an integer");
+    if (!v->is_number_integer())
+        throw FormatError(std::string("\"") + key + "\" is not an integer");
     return v->get<int>();
 }
 
@@ -196,11 +197,13 @@ MovementData readMovement(const json& m, const ArmatureData& armature,
                     it.key().c_str());
                 continue;
             }
-            if (!it->is_array()) throw FormatError("the keys of bone \"" + it.key() + "\" are not a list");
+            if (!it->is_array())
+                throw FormatError("the keys of bone \"" + it.key() + "\" are not a list");
             std::vector<BoneKeyFrame> keys;
             for (const json& k : *it) keys.push_back(readKey(k, defaultEasing));
-            std::stable_sort(keys.begin(), keys.end(),
-                             [](const BoneKeyFrame& a, const BoneKeyFrame& b) { return a.frame < b.frame; });
+            std::stable_sort(
+                keys.begin(), keys.end(),
+                [](const BoneKeyFrame& a, const BoneKeyFrame& b) { return a.frame < b.frame; });
             if (!keys.empty()) movement.bones[it.key()] = std::move(keys);
         }
     }

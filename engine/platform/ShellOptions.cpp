@@ -58,6 +58,9 @@ ShellOptionsResult parseShellOptions(const std::vector<std::string>& args) {
         if (name == "--help" || name == "-h") {
             if (value) return fail(name + " takes no value");
             o.help = true;
+        } else if (name == "--demo") {
+            if (value) return fail("--demo takes no value");
+            o.demo = true;
         } else if (name == "--headless") {
             if (value) return fail("--headless takes no value");
             o.headless = true;
@@ -113,6 +116,7 @@ std::string shellUsage(const std::string& program) {
            "                     screen is scaled down to fit, keeping its shape)\n"
            "  --data-dir DIR     where the settings store, the log and written files live\n"
            "                     (default: $XDG_DATA_HOME/pavix or ~/.local/share/pavix)\n"
+           "  --demo             show the engine's demonstration scene instead of the game\n"
            "  --help             show this text\n"
            "\n"
            "Keys: mouse = finger, Escape = back, F1 = menu. Losing focus pauses the game.\n";

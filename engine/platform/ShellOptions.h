@@ -2,7 +2,8 @@
 // The desktop shell's command line. It lives in the engine (not in app/) so that the
 // tests, which link the engine and the game but not the shell, can check it.
 //
-//   pavix [--headless] [--frames N] [--screenshot FILE] [--size WxH] [--data-dir DIR] [--help]
+//   pavix [--headless] [--frames N] [--screenshot FILE] [--size WxH] [--data-dir DIR]
+//         [--demo] [--help]
 //
 // Every option also takes its value as --name=value. --headless without --frames runs
 // kDefaultHeadlessFrames frames, so a headless run always ends.
@@ -23,6 +24,7 @@ struct ShellOptions {
     int width = kDefaultWidth;
     int height = kDefaultHeight;
     std::string dataDir;  // "" = engine::defaultDataDirectory()
+    bool demo = false;    // the engine demonstration instead of the game
     bool help = false;
 };
 

@@ -172,10 +172,8 @@ SDL_Texture* Renderer::textureCopy(Texture* texture) {
         }
         return copy.texture;
     }
-    const int pad = m_software ? 1 : 0;  // see SoftwareGeometry.h
-    SDL_Texture* gpu =
-        SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                          pixels->w + pad, pixels->h + pad);
+    SDL_Texture* gpu = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32,
+                                         SDL_TEXTUREACCESS_STATIC, pixels->w, pixels->h);
     if (!gpu) {
         log("Renderer: cannot upload texture \"%s\" (%d x %d): %s", texture->getPath().c_str(),
             pixels->w, pixels->h, SDL_GetError());

@@ -146,60 +146,69 @@ void sample(const SDL_Surface* s, bool linear, float u, float v, float out[4]) {
             alpha > 0 ? (w[0] * p00[i] + w[1] * p10[i] + w[2] * p01[i] + w[3] * p11[i]) / alpha : 0;
 }
 
-// Edge a->b counts as covering pixel centres exactly on it when it is a top or left edge.
-bool isTopLeft(SDL_FPoint a, SDL_FPoint b, bool clockwise) {
-    float dx = b.x - a.x, dy = b.y - a.y;
-    if (!clockwise) {
-        dx = -dx;
-        dy = -dy;
-    }
-    return (dy == 0 && dx > 0) || dy < 0;
-}
-
 }  // namespace
 
 void fillTexturedTriangles(SDL_Surface* image, SDL_Point origin, const SDL_Surface* pixels,
                            bool linear, const SDL_Vertex* vertices, std::size_t count) {
+    // Coverage is decided in fixed point (1/256 pixel) so that two triangles sharing an
+    // edge see exactly opposite edge values: no pixel is lost or filled twice.
+    constexpr std::int64_t kSub = 256;
     for (std::size_t i = 0; i + 3 <= count; i += 3) {
         const SDL_Vertex* t = vertices + i;
-        SDL_FPoint p0 = t[0].position, p1 = t[1].position, p2 = t[2].position;
-        float area = (p1.x - p0.x) * (p2.y - p0.y) - (p2.x - p0.x) * (p1.y - p0.y);
-        if (area == 0 || !std::isfinite(area)) continue;
-        const bool clockwise = area > 0;  // on screen, y down
-        const float inv = 1.0f / area;
-        // Barycentric weight k at (x, y) is a[k] * x + b[k] * y + c[k] (edge opposite k).
-        const SDL_FPoint from[3] = {p1, p2, p0}, to[3] = {p2, p0, p1};
-        float a[3], b[3], cst[3];
-        bool topLeft[3];
+        std::int64_t px[3], py[3];
+        bool finite = true;
         for (int k = 0; k < 3; ++k) {
-            a[k] = -(to[k].y - from[k].y) * inv;
-            b[k] = (to[k].x - from[k].x) * inv;
-            cst[k] = -(a[k] * from[k].x + b[k] * from[k].y);
-            topLeft[k] = isTopLeft(from[k], to[k], clockwise);
+            finite &= std::isfinite(t[k].position.x) && std::isfinite(t[k].position.y) &&
+                      std::fabs(t[k].position.x) < 1e6f && std::fabs(t[k].position.y) < 1e6f;
+            px[k] = std::llround(static_cast<double>(t[k].position.x) * kSub);
+            py[k] = std::llround(static_cast<double>(t[k].position.y) * kSub);
         }
+        if (!finite) continue;
+        const std::int64_t area =
+            (px[1] - px[0]) * (py[2] - py[0]) - (px[2] - px[0]) * (py[1] - py[0]);
+        if (area == 0) continue;
+        const std::int64_t sign = area > 0 ? 1 : -1;
+        // Edge k runs opposite vertex k; its value at a point, times sign, is >= 0 inside.
+        const int from[3] = {1, 2, 0}, to[3] = {2, 0, 1};
+        std::int64_t stepX[3], stepY[3], bias[3];
+        for (int k = 0; k < 3; ++k) {
+            std::int64_t dx = (px[to[k]] - px[from[k]]) * sign;
+            std::int64_t dy = (py[to[k]] - py[from[k]]) * sign;
+            stepX[k] = -dy;
+            stepY[k] = dx;
+            // Top and left edges own the pixel centres lying exactly on them.
+            bool topLeft = (dy == 0 && dx > 0) || dy < 0;
+            bias[k] = topLeft ? 0 : -1;
+        }
+        const float invArea = 1.0f / static_cast<float>(area * sign);
         const bool oneColor =
             sameColor(t[0].color, t[1].color) && sameColor(t[0].color, t[2].color);
-        float minX = std::min({p0.x, p1.x, p2.x}), maxX = std::max({p0.x, p1.x, p2.x});
-        float minY = std::min({p0.y, p1.y, p2.y}), maxY = std::max({p0.y, p1.y, p2.y});
+        float minX = std::min({t[0].position.x, t[1].position.x, t[2].position.x});
+        float maxX = std::max({t[0].position.x, t[1].position.x, t[2].position.x});
+        float minY = std::min({t[0].position.y, t[1].position.y, t[2].position.y});
+        float maxY = std::max({t[0].position.y, t[1].position.y, t[2].position.y});
         int x0 = std::max(origin.x, static_cast<int>(std::floor(minX)));
         int x1 = std::min(origin.x + image->w, static_cast<int>(std::ceil(maxX)));
         int y0 = std::max(origin.y, static_cast<int>(std::floor(minY)));
         int y1 = std::min(origin.y + image->h, static_cast<int>(std::ceil(maxY)));
         for (int y = y0; y < y1; ++y) {
             auto* row = static_cast<std::uint8_t*>(image->pixels) + (y - origin.y) * image->pitch;
-            const float cy = static_cast<float>(y) + 0.5f;
-            const float cx0 = static_cast<float>(x0) + 0.5f;
-            float w[3];
-            for (int k = 0; k < 3; ++k) w[k] = a[k] * cx0 + b[k] * cy + cst[k];
-            for (int x = x0; x < x1; ++x, w[0] += a[0], w[1] += a[1], w[2] += a[2]) {
-                if (w[0] < 0 || w[1] < 0 || w[2] < 0) continue;
-                if ((w[0] == 0 && !topLeft[0]) || (w[1] == 0 && !topLeft[1]) ||
-                    (w[2] == 0 && !topLeft[2]))
-                    continue;
-                float u =
-                    w[0] * t[0].tex_coord.x + w[1] * t[1].tex_coord.x + w[2] * t[2].tex_coord.x;
-                float v =
-                    w[0] * t[0].tex_coord.y + w[1] * t[1].tex_coord.y + w[2] * t[2].tex_coord.y;
+            const std::int64_t cy = static_cast<std::int64_t>(y) * kSub + kSub / 2;
+            const std::int64_t cx = static_cast<std::int64_t>(x0) * kSub + kSub / 2;
+            std::int64_t e[3];
+            for (int k = 0; k < 3; ++k)
+                e[k] = stepX[k] * (cx - px[from[k]]) + stepY[k] * (cy - py[from[k]]);
+            for (int x = x0; x < x1; ++x) {
+                const bool inside =
+                    e[0] + bias[0] >= 0 && e[1] + bias[1] >= 0 && e[2] + bias[2] >= 0;
+                const std::int64_t e0 = e[0], e1 = e[1], e2 = e[2];
+                for (int k = 0; k < 3; ++k) e[k] += stepX[k] * kSub;
+                if (!inside) continue;
+                const float w0 = static_cast<float>(e0) * invArea;
+                const float w1 = static_cast<float>(e1) * invArea;
+                const float w2 = static_cast<float>(e2) * invArea;
+                float u = w0 * t[0].tex_coord.x + w1 * t[1].tex_coord.x + w2 * t[2].tex_coord.x;
+                float v = w0 * t[0].tex_coord.y + w1 * t[1].tex_coord.y + w2 * t[2].tex_coord.y;
                 float s[4];
                 sample(pixels, linear, u, v, s);
                 float col[4];
@@ -209,10 +218,10 @@ void fillTexturedTriangles(SDL_Surface* image, SDL_Point origin, const SDL_Surfa
                     col[2] = t[0].color.b;
                     col[3] = t[0].color.a;
                 } else {
-                    col[0] = w[0] * t[0].color.r + w[1] * t[1].color.r + w[2] * t[2].color.r;
-                    col[1] = w[0] * t[0].color.g + w[1] * t[1].color.g + w[2] * t[2].color.g;
-                    col[2] = w[0] * t[0].color.b + w[1] * t[1].color.b + w[2] * t[2].color.b;
-                    col[3] = w[0] * t[0].color.a + w[1] * t[1].color.a + w[2] * t[2].color.a;
+                    col[0] = w0 * t[0].color.r + w1 * t[1].color.r + w2 * t[2].color.r;
+                    col[1] = w0 * t[0].color.g + w1 * t[1].color.g + w2 * t[2].color.g;
+                    col[2] = w0 * t[0].color.b + w1 * t[1].color.b + w2 * t[2].color.b;
+                    col[3] = w0 * t[0].color.a + w1 * t[1].color.a + w2 * t[2].color.a;
                 }
                 std::uint8_t* out = row + (x - origin.x) * 4;
                 for (int k = 0; k < 4; ++k) {

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <thread>
 
+#include <SDL.h>
 #include <SDL_image.h>
 
 #include "engine/base/Log.h"
@@ -53,6 +54,11 @@ struct TextureCache::Async {
     std::vector<std::pair<RefPtr<Texture>, AsyncCallback>> ready;
 
     void run() {
+        work();
+        SDL_TLSCleanup();  // SDL's per-thread error text, set by a failed decode
+    }
+
+    void work() {
         for (;;) {
             std::string key;
             {

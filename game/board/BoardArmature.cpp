@@ -1,5 +1,7 @@
 #include "board/BoardArmature.h"
 
+#include <set>
+
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/base/Log.h"
 #include "engine/render/Sprite.h"
@@ -30,8 +32,11 @@ bool BoardArmature::init(const Files& files, const std::string& name,
             });
         return true;
     }
-    engine::log("BoardArmature: armature \"%s\" of \"%s\" is missing, showing \"%s\"", name.c_str(),
-                files.exportJson.c_str(), standInPicture.c_str());
+    // Once per armature: pieces are made by the dozen.
+    static std::set<std::string> reported;
+    if (reported.insert(name).second)
+        engine::log("BoardArmature: armature \"%s\" of \"%s\" is missing, showing \"%s\"",
+                    name.c_str(), files.exportJson.c_str(), standInPicture.c_str());
     if (!standInPicture.empty()) {
         if (auto sprite = engine::Sprite::create(standInPicture)) {
             sprite->setAnchorPoint(engine::Vec2(0, 0));

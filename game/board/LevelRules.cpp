@@ -91,7 +91,8 @@ bool readTargetProperty(const std::string& text, int& moves, std::vector<_Singel
     }
     for (const auto& [id, count] : pairs) {
         if (id < 1 || id > static_cast<int>(CELL_ID_MASK) || count < 0) {
-            error = "\"target\" has a bad target " + std::to_string(id) + "," + std::to_string(count);
+            error =
+                "\"target\" has a bad target " + std::to_string(id) + "," + std::to_string(count);
             return false;
         }
         targets.push_back({id, count});

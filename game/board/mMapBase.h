@@ -43,6 +43,9 @@ public:
     static float getRotationByFlag(engine::TileFlags flags);
     static int getItemIdByGID(int gid) { return gid; }
     void addItemPool(int id, float weight);
+    // The start fill: every playable cell whose item tile is 0 (or an unplaced key) gets a
+    // pool piece that completes no run. False when some cell can take no piece.
+    bool fillFromPool(const engine::TileLayer& items);
     bool isTarget(int id) const;
     int getRandomTargetId() const;
     // Whether this story level's key is still to be found; never on level 0, the timed
@@ -108,7 +111,7 @@ public:
     bool win = false;
     int winStep = 0;
     std::array<CellBits, kBoardMaxCells * kBoardMaxCells> grid{};
-    engine::Node* itemBox = nullptr;     // children of the board
+    engine::Node* itemBox = nullptr;  // children of the board
     engine::Node* specialBox = nullptr;
     engine::Node* makerBox = nullptr;
     engine::Node* effectBox = nullptr;
@@ -129,7 +132,7 @@ public:
     engine::Size tileSize;
     engine::Rect playRect;
     engine::RefPtr<BoardHud> gameUI;
-    engine::TileMap* tiledMap = nullptr;  // child
+    engine::TileMap* tiledMap = nullptr;       // child
     mMapTouchControl* touchControl = nullptr;  // child
     engine::RefPtr<mMapDialog> dialog;
     mMapHelp* help = nullptr;  // child
@@ -157,7 +160,6 @@ private:
     void readCells(const engine::TileMapInfo& info);
     void startStoryScripts();
     bool placeFilePieces(const engine::TileLayer& items);
-    bool fillFromPool(const engine::TileLayer& items);
     bool placeSpecials(const engine::TileLayer& layer);
     // A pool id that completes no run at the cell, or 0 when the pool gives none.
     int drawFillId(engine::Vec2 cell);

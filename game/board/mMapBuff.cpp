@@ -100,7 +100,8 @@ void mMapBuff::start(int colour) {
         if (buffColor < 1 || buffColor > 6) return;
         for (const auto& node : pieces) {
             auto* item = static_cast<mMapItem*>(node.get());
-            if (item->index == buffColor && !item->isFrozen && !item->isCollected && !item->isFlying)
+            if (item->index == buffColor && !item->isFrozen && !item->isCollected &&
+                !item->isFlying)
                 item->isBuffMarked = true;
         }
     }

@@ -9,7 +9,8 @@ void mMapEffect::make(const std::string& name) {
         {"image/item/texiao0.png", "image/item/texiao0.plist", "image/item/texiao.ExportJson"},
         "texiao", "");
     armature->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    armature->setOnComplete([this](const std::string& movement) { onArmatureActionOver(movement); });
+    armature->setOnComplete(
+        [this](const std::string& movement) { onArmatureActionOver(movement); });
     armature->play(name);
     addChild(armature.get());
     m_armature = armature.get();

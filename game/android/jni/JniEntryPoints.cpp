@@ -28,8 +28,8 @@ JNIEXPORT void JNICALL Java_com_morvala_pavix_wxapi_WXEntryActivity_callBackWhen
     SocialUtils::onShareSuccess();
 }
 
-JNIEXPORT jstring JNICALL Java_com_morvala_pavix_wxapi_WXEntryActivity_getImgPath(
-    JNIEnv* env, jobject /*activity*/) {
+JNIEXPORT jstring JNICALL
+Java_com_morvala_pavix_wxapi_WXEntryActivity_getImgPath(JNIEnv* env, jobject /*activity*/) {
     const std::optional<std::string> path = SocialUtils::imagePathForJava();
     return path ? env->NewStringUTF(path->c_str()) : nullptr;
 }

@@ -30,8 +30,7 @@ private:
         jmethodID id = nullptr;
     };
     // The class (as "com/morvala/pavix/pavix") and its static method; false when missing.
-    bool find(const char* className, const char* method, const char* signature,
-              StaticMethod& out);
+    bool find(const char* className, const char* method, const char* signature, StaticMethod& out);
     bool callWithString(const char* className, const char* method, const std::string& text);
     bool callWithInt(const char* className, const char* method, int value);
     JNIEnv* env();

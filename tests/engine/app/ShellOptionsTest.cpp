@@ -18,6 +18,7 @@ struct GoodCase {
     int width, height;
     std::string dataDir;
     bool help;
+    bool demo = false;
 };
 
 TEST(ShellOptions, AcceptedArgumentLists) {
@@ -35,6 +36,7 @@ TEST(ShellOptions, AcceptedArgumentLists) {
         {{"--data-dir", "/tmp/d"}, false, 0, "", 540, 960, "/tmp/d", false},
         {{"--data-dir=rel/dir"}, false, 0, "", 540, 960, "rel/dir", false},
         {{"--help"}, false, 0, "", 540, 960, "", true},
+        {{"--demo", "--headless"}, true, 60, "", 540, 960, "", false, true},
         {{"-h", "--headless"}, true, 60, "", 540, 960, "", true},
         // a value that looks like an option is still the value
         {{"--screenshot", "--frames"}, false, 0, "--frames", 540, 960, "", false},
@@ -64,6 +66,7 @@ TEST(ShellOptions, AcceptedArgumentLists) {
         EXPECT_EQ(r.options.height, c.height);
         EXPECT_EQ(r.options.dataDir, c.dataDir);
         EXPECT_EQ(r.options.help, c.help);
+        EXPECT_EQ(r.options.demo, c.demo);
     }
 }
 
@@ -94,6 +97,7 @@ TEST(ShellOptions, RejectedArgumentListsNameTheOption) {
         {{"--data-dir"}, "--data-dir"},
         {{"--headless=yes"}, "--headless"},
         {{"--help=1"}, "--help"},
+        {{"--demo=no"}, "--demo"},
     };
     for (const auto& c : cases) {
         std::string joined;
@@ -116,7 +120,7 @@ TEST(ShellOptions, ArgvSkipsTheProgramName) {
 TEST(ShellOptions, UsageListsEveryOption) {
     std::string usage = engine::shellUsage("pavix");
     for (const char* opt :
-         {"--headless", "--frames", "--screenshot", "--size", "--data-dir", "--help"})
+         {"--headless", "--frames", "--screenshot", "--size", "--data-dir", "--demo", "--help"})
         EXPECT_NE(usage.find(opt), std::string::npos) << opt;
 }
 

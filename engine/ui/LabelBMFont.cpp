@@ -1,0 +1,34 @@
+// Bitmap-font text widgets.
+#include "engine/ui/LabelBMFont.h"
+
+namespace engine::ui {
+
+RefPtr<LabelBMFont> LabelBMFont::create() {
+    return makeRef<LabelBMFont>();
+}
+
+bool LabelBMFont::init() {
+    if (!Widget::init()) return false;
+    m_label = engine::LabelBMFont::create();
+    return m_label != nullptr;
+}
+
+void LabelBMFont::setFntFile(const std::string& fnt) {
+    m_label->setFntFile(fnt);
+    setContentSize(m_label->getContentSize());
+}
+
+void LabelBMFont::setText(const std::string& text) {
+    m_label->setString(text);
+    setContentSize(m_label->getContentSize());
+}
+
+void LabelBMFont::draw(Renderer& renderer, const AffineTransform& world) {
+    m_label->setAnchorPoint(Vec2(0.5f, 0.5f));
+    m_label->setPosition(m_contentSize.width / 2, m_contentSize.height / 2);
+    m_label->setColor(getDisplayedColor());
+    m_label->setOpacity(getDisplayedOpacity());
+    m_label->visit(renderer, world);
+}
+
+}  // namespace engine::ui

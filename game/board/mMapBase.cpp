@@ -1,0 +1,288 @@
+#include "board/mMapBase.h"
+
+#include <cmath>
+
+#include "board/BoardParticles.h"
+#include "board/mMapBuff.h"
+#include "board/mMapDialog.h"
+#include "board/mMapHelp.h"
+#include "board/mMapItem.h"
+#include "board/mMapSpecial.h"
+#include "board/mMapTouchControl.h"
+#include "engine/base/Log.h"
+
+namespace {
+
+int cellIndex(int x, int y) {
+    return x * kBoardMaxCells + y;
+}
+
+int floorToInt(float v) {
+    return static_cast<int>(std::floor(v));
+}
+
+}  // namespace
+
+engine::RefPtr<mMapBase> mMapBase::create() {
+    return engine::makeRef<mMapBase>();
+}
+
+mMapBase::~mMapBase() = default;
+
+bool mMapBase::init() {
+    score = comboCount = 0;
+    removeDelay = hintTimer = 0;
+    isFirstTick = true;
+    win = false;
+    winStep = 0;
+    auto box = [this](int z) {
+        auto node = engine::Node::create();
+        addChild(node.get(), z);
+        return node.get();
+    };
+    buffBox = box(1);
+    glowBox = box(4);
+    itemBox = box(1);
+    box(2);  // an empty layer between the pieces and the sticks
+    specialBox = box(3);
+    effectBox = box(4);
+    makerBox = box(0);
+    mapSize = engine::Size(0, 0);
+    grid.fill(0);
+    isBoardMoving = true;
+    auto touch = mMapTouchControl::create();
+    touch->setMap(this);
+    addChild(touch.get(), 0);
+    touchControl = touch.get();
+    schedule(
+        [this](float dt) {
+            if (gameUI) gameUI->tick(dt);
+        },
+        "tick");
+    return true;
+}
+
+void mMapBase::onExit() {
+    engine::log("mapExit");
+    engine::Node::onExit();
+}
+
+// --- cells -------------------------------------------------------------------------------
+
+bool mMapBase::isInMap(int x, int y) const {
+    return x >= 0 && y >= 0 && x < columns() && y < rows() && x < kBoardMaxCells &&
+           y < kBoardMaxCells;
+}
+
+int mMapBase::tagOf(engine::Vec2 cell) const {
+    const int x = floorToInt(cell.x), y = floorToInt(cell.y);
+    if (!isInMap(x, y)) return -1;
+    return static_cast<int>(cell.x + cell.y * mapSize.width);
+}
+
+engine::Vec2 mMapBase::cellCentre(engine::Vec2 cell) const {
+    return engine::Vec2((cell.x + 0.5f) * tileSize.width,
+                        (mapSize.height - (cell.y + 0.5f)) * tileSize.height);
+}
+
+CellBits mMapBase::getCell(int x, int y) const {
+    return isInMap(x, y) ? grid[cellIndex(x, y)] : 0;
+}
+
+void mMapBase::setCell(int x, int y, CellBits word) {
+    if (isInMap(x, y)) grid[cellIndex(x, y)] = word;
+}
+
+void mMapBase::addCellBits(int x, int y, CellBits bits) {
+    if (isInMap(x, y)) grid[cellIndex(x, y)] |= bits;
+}
+
+void mMapBase::clearCellBits(int x, int y, CellBits bits) {
+    if (isInMap(x, y)) grid[cellIndex(x, y)] &= ~bits;
+}
+
+engine::Vec2 mMapBase::getPosByPosition(engine::Vec2 p) const {
+    if (tileSize.width <= 0 || tileSize.height <= 0) return engine::Vec2(-1, -1);
+    const int x = floorToInt(p.x / tileSize.width);
+    const int y = rows() - floorToInt(p.y / tileSize.height) - 1;
+    return engine::Vec2(static_cast<float>(x), static_cast<float>(y));
+}
+
+// --- the boxes ---------------------------------------------------------------------------
+
+void mMapBase::setSelItem(mMapItem* item) {
+    if (selItem) selItem->setSelect(false);
+    if (item) item->setSelect(true);
+    selItem = item;
+}
+
+void mMapBase::addItemToBox(engine::Vec2 cell, mMapItem* item) {
+    if (!item) return;
+    const int x = floorToInt(cell.x), y = floorToInt(cell.y);
+    if (!isInMap(x, y)) {
+        engine::log("mMapBase: no cell (%d, %d) for piece %d", x, y, item->index);
+        return;
+    }
+    if (isTarget(item->index)) item->isTargetPiece = true;
+    item->setMap(this);
+    item->setAnchorPoint(engine::Vec2(0.5f, 0));
+    const engine::Vec2 centre = cellCentre(cell);
+    item->setPosition(centre.x, centre.y - item->getContentSize().height / 2);
+    itemBox->addChild(item, 0, tagOf(cell));
+    item->setPos(cell);
+    CellBits& word = grid[cellIndex(x, y)];
+    word |= CELL_OCCUPIED;
+    word = (word & CELL_FIXED_MASK) | (static_cast<CellBits>(item->index) & CELL_ID_MASK);
+    if (isBlockerId(item->index)) word |= CELL_LOCKED;
+}
+
+bool mMapBase::addSpecialToBox(engine::Vec2 cell, mMapSpecial* special) {
+    if (!special) return false;
+    const int x = floorToInt(cell.x), y = floorToInt(cell.y);
+    if (!isInMap(x, y)) {
+        engine::log("mMapBase: no cell (%d, %d) for special %d", x, y, special->specialId);
+        return false;
+    }
+    special->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    special->setPosition(cellCentre(cell));
+    special->setPos(cell);
+    if (special->specialId == TileGID_SPECIAL_Ice) {
+        if (mMapItem* item = getItemByPos(cell)) item->setFreeze(true);
+        return true;
+    }
+    if (special->specialId != TileGID_SPECIAL_Stick &&
+        special->specialId != TileGID_SPECIAL_StickCracked)
+        return false;
+    const int rotation = static_cast<int>(std::lround(special->getRotation())) % 360;
+    int wx = x, wy = y;
+    CellBits wall = 0;
+    switch (rotation) {
+        case 0:
+            wy = y - 1;
+            wall = CELL_WALL_BELOW;
+            break;
+        case 90:
+            wall = CELL_WALL_RIGHT;
+            break;
+        case 180:
+            wall = CELL_WALL_BELOW;
+            break;
+        case 270:
+            wx = x - 1;
+            wall = CELL_WALL_RIGHT;
+            break;
+        default:
+            break;
+    }
+    if (wall == 0 || !isInMap(wx, wy)) {
+        engine::log("mMapBase: stick at (%d, %d) turned %d walls no edge of the map", x, y,
+                    rotation);
+        return false;
+    }
+    addCellBits(x, y, CELL_STICK);
+    addCellBits(wx, wy, wall);
+    specialBox->addChild(special, 0, tagOf(cell));
+    return true;
+}
+
+mMapSpecial* mMapBase::getStickByPos(engine::Vec2 cell) const {
+    const int tag = tagOf(cell);
+    if (tag < 0) return nullptr;
+    return dynamic_cast<mMapSpecial*>(specialBox->getChildByTag(tag));
+}
+
+void mMapBase::addBuffToBox(engine::Vec2 cell, mMapBuff* buff) {
+    if (!buff) return;
+    const int tag = tagOf(cell);
+    if (tag < 0) {
+        engine::log("mMapBase: no cell (%.0f, %.0f) for power-up %d", cell.x, cell.y, buff->buffId);
+        return;
+    }
+    buff->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    buff->setPosition(cellCentre(cell));
+    buff->setPos(cell);
+    buffBox->addChild(buff, 0, tag);
+    buff->setMap(this);
+    auto glow = buff->makeBuffEffect();
+    glow->setPosition(buff->getPosition());
+    glowBox->addChild(glow.get());
+    if (auto sparkle = BoardParticles::sparkle()) {
+        sparkle->setPosition(buff->getPosition());
+        glowBox->addChild(sparkle.get(), 2);
+    }
+}
+
+mMapBuff* mMapBase::getBuffByPos(engine::Vec2 cell) const {
+    const int tag = tagOf(cell);
+    if (tag < 0) return nullptr;
+    return dynamic_cast<mMapBuff*>(buffBox->getChildByTag(tag));
+}
+
+mMapItem* mMapBase::getItemByPos(engine::Vec2 cell) const {
+    const int tag = tagOf(cell);
+    if (tag < 0) return nullptr;
+    return dynamic_cast<mMapItem*>(itemBox->getChildByTag(tag));
+}
+
+void mMapBase::addScore(int n) {
+    score += n;
+    if (gameUI) gameUI->setScore(score);
+}
+
+// --- pieces leaving the board ----------------------------------------------------------
+
+std::vector<mMapItem*> mMapBase::getItemsAroundPos(engine::Vec2 cell) const {
+    std::vector<mMapItem*> out;
+    const engine::Vec2 around[] = {
+        {cell.x, cell.y - 1}, {cell.x, cell.y + 1}, {cell.x - 1, cell.y}, {cell.x + 1, cell.y}};
+    for (const engine::Vec2& c : around)
+        if (mMapItem* item = getItemByPos(c)) out.push_back(item);
+    return out;
+}
+
+void mMapBase::removeItem_pre(mMapItem* item, bool hitNeighbours) {
+    if (!item) return;
+    engine::RefPtr<mMapItem> keep(item);
+    const engine::Vec2 cell = item->getPos();
+    if (hitNeighbours && !item->isFrozen) {
+        for (mMapItem* n : getItemsAroundPos(cell)) {
+            if (n->isCollected || n->isFrozen) {
+                engine::log("冻着");
+                continue;
+            }
+            n->hitBy(item);
+        }
+    }
+    const bool tinted = item->index >= 1 && item->index <= 12;
+    if (auto burst = BoardParticles::burst(tinted, item->getEffectColor())) {
+        burst->setPosition(cellCentre(cell));
+        addChild(burst.get(), 999);
+    }
+    if (item->isFrozen) {
+        item->setFreeze(false);
+    } else {
+        if (help) help->onDelItem(cell);
+        if (mMapBuff* buff = getBuffByPos(cell)) {
+            buff->start(item->index);
+            isBuffRunning = true;
+        }
+        const int x = floorToInt(cell.x), y = floorToInt(cell.y);
+        clearCellBits(x, y, static_cast<CellBits>(item->index) & CELL_ID_MASK);
+        clearCellBits(x, y, CELL_OCCUPIED | CELL_MATCHED);
+        if (item->isTargetPiece || item->index == TileGID_ITEM_Key)
+            item->fly();
+        else
+            item->isCollected = true;
+    }
+    isStable = false;
+}
+
+void mMapBase::replaceItemByItem(mMapItem* old, mMapItem* replacement) {
+    if (!old || !replacement) return;
+    const engine::Vec2 cell = old->getPos();
+    old->setTag(kReplacedTag);
+    old->isCollected = true;
+    addItemToBox(cell, replacement);
+    if (help) help->onChangeItem(cell);
+    isStable = false;
+}

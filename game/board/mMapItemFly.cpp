@@ -1,0 +1,74 @@
+#include "board/mMapItemFly.h"
+
+#include <string>
+
+#include "board/BoardHost.h"
+#include "board/BoardParticles.h"
+#include "board/mMapItem.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/render/Sprite.h"
+
+namespace {
+
+constexpr int kCounterPulseTag = 11989;
+constexpr int kBossShakeTag = -997;
+
+}  // namespace
+
+engine::RefPtr<mMapItemFly> mMapItemFly::makeByItem(mMapItem* item) {
+    engine::RefPtr<mMapItemFly> copy = engine::makeRef<mMapItemFly>();
+    if (!copy) return nullptr;
+    copy->setAnchorPoint(engine::Vec2(0, 0));
+    copy->item = item;
+    auto sprite =
+        engine::Sprite::create("image/item/item" + std::to_string(item ? item->index : 0) + ".png");
+    if (!sprite) sprite = engine::Sprite::create();
+    sprite->setPosition(34, 34);
+    copy->addChild(sprite.get());
+    copy->setContentSize(sprite->getContentSize());
+    return copy;
+}
+
+void mMapItemFly::onMoveToTarget() {
+    engine::RefPtr<mMapItemFly> keep(this);
+    if (item && item->index != TileGID_ITEM_Key) {
+        if (auto* counter = dynamic_cast<BoardTargetCounter*>(item->targetNode)) {
+            counter->stopActionByTag(kCounterPulseTag);
+            counter->setScale(1.2f);
+            auto pulse = engine::ScaleTo::create(0.1f, 1.0f);
+            pulse->setTag(kCounterPulseTag);
+            counter->runAction(pulse.get());
+            counter->addNum(item->addNum);
+        }
+        const bool tinted = item->index >= 1 && item->index <= 12;
+        if (auto burst = BoardParticles::burst(tinted, item->getEffectColor())) {
+            if (engine::Node* layer = getParent()) {
+                const engine::Size s = getContentSize();
+                burst->setPosition(layer->convertToNodeSpace(
+                    convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2))));
+                layer->addChild(burst.get(), 999);
+            }
+        }
+    }
+    if (item) item->isCollected = true;
+    removeFromParent();
+}
+
+void mMapItemFly::onMoveToBoss() {
+    engine::RefPtr<mMapItemFly> keep(this);
+    if (item) {
+        if (auto* boss = dynamic_cast<BoardBoss*>(item->targetNode)) {
+            boss->stopActionByTag(kBossShakeTag);
+            const engine::Vec2 raised = boss->getStartPos() + engine::Vec2(0, 20);
+            boss->setPosition(raised);
+            auto settle = engine::MoveBy::create(0.1f, engine::Vec2(0, -20));
+            settle->setTag(kBossShakeTag);
+            boss->runAction(settle.get());
+            engine::log("Move X=%f,Y=%f", raised.x, raised.y);
+            boss->hit(item->addNum);
+        }
+        item->isCollected = true;
+    }
+    removeFromParent();
+}

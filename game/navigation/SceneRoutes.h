@@ -1,0 +1,17 @@
+#pragma once
+// The one place that knows how to build the scene behind a scene number. The loading scene
+// calls it once its textures are in; the page is applied by the loading scene itself.
+#include "engine/base/Ref.h"
+#include "engine/scene/Scene.h"
+#include "navigation/SceneIds.h"
+
+namespace SceneRoutes {
+
+// The scene to show for the id, or null (with a log line) when it cannot be built.
+engine::RefPtr<engine::Scene> buildScene(SCENE_ID id);
+
+// Opens the level information panel over the map scene just built (page 2). False when
+// there is nothing to open it on.
+bool openLevelInfo(engine::Scene* mapScene);
+
+}  // namespace SceneRoutes

@@ -2,6 +2,7 @@
 // playing, updated as the scheduler does every frame.
 #include <benchmark/benchmark.h>
 
+#include <sstream>
 #include <string>
 
 #include "engine/armature/Armature.h"
@@ -17,19 +18,24 @@ using namespace engine;
 
 // A ten-bone chain with a looping movement that moves every bone.
 std::string benchArmature() {
-    std::string bones, keys;
+    std::ostringstream bones, keys;
     for (int i = 0; i < 10; ++i) {
-        std::string name = "b" + std::to_string(i);
-        bones += (i ? "," : "") + std::string("{\"name\":\"") + name + "\"" +
-                 (i ? ",\"parent\":\"b" + std::to_string(i - 1) + "\"" : "") +
-                 ",\"x\":10,\"y\":5,\"z\":" + std::to_string(i) + "}";
-        keys += (i ? "," : "") + std::string("\"") + name +
-                "\":[{\"frame\":0,\"rotation\":0},{\"frame\":15,\"rotation\":30,\"easing\":"
-                "\"sineInOut\"},{\"frame\":30,\"rotation\":0,\"scaleX\":1.2}]";
+        if (i) {
+            bones << ',';
+            keys << ',';
+        }
+        bones << "{\"name\":\"b" << i << '"';
+        if (i) bones << ",\"parent\":\"b" << i - 1 << '"';
+        bones << ",\"x\":10,\"y\":5,\"z\":" << i << '}';
+        keys << "\"b" << i
+             << "\":[{\"frame\":0,\"rotation\":0},{\"frame\":15,\"rotation\":30,"
+                "\"easing\":\"sineInOut\"},{\"frame\":30,\"rotation\":0,\"scaleX\":1.2}]";
     }
-    return "{\"armatures\":[{\"name\":\"bench\",\"bones\":[" + bones +
-           "],\"movements\":[{\"name\":\"idle\",\"duration\":30,\"loop\":true,\"bones\":{" + keys +
-           "}}]}]}";
+    std::ostringstream out;
+    out << "{\"armatures\":[{\"name\":\"bench\",\"bones\":[" << bones.str()
+        << "],\"movements\":[{\"name\":\"idle\",\"duration\":30,\"loop\":true,\"bones\":{"
+        << keys.str() << "}}]}]}";
+    return out.str();
 }
 
 void BM_EffectsFrame(benchmark::State& state) {

@@ -1,5 +1,10 @@
 # The JVM tests of the JNI library, read at the end of the top directory (see
 # CMakeLists.txt here). The library's writable directory is $XDG_DATA_HOME/pavix/.
+# A JVM cannot load a library built with AddressSanitizer unless the ASan runtime comes
+# first, so the sanitizer build leaves these two out; the unit tests cover the same code.
+if(PAVIX_SANITIZE)
+    return()
+endif()
 add_test(NAME pavix_jni_entry_points
     COMMAND ${PAVIX_JNI_TEST_JAVA} -Xcheck:jni
         -cp "${PAVIX_JNI_TEST_CLASSES}/game:${PAVIX_JNI_TEST_CLASSES}/activity"

@@ -9,7 +9,9 @@ engine::RefPtr<mTipNumNode> mTipNumNode::create() {
 }
 
 void mTipNumNode::make(int n) {
-    auto label = engine::LabelBMFont::create("+" + std::to_string(n), "image/ui/bignumforadd.fnt");
+    std::string text = std::to_string(n);
+    text.insert(text.begin(), '+');
+    auto label = engine::LabelBMFont::create(text, "image/ui/bignumforadd.fnt");
     label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     label->setPosition(0, 0);
     addChild(label.get());

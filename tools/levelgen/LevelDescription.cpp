@@ -61,9 +61,9 @@ bool rotationForArrow(char c, int& degrees) {
 }
 
 bool isKeyword(const std::string& w) {
-    static const char* const kKeywords[] = {"level", "layout",  "moves",  "target", "boss",
-                                            "pool",  "dialog",  "help",   "board",  "cell",
-                                            "property"};
+    static const char* const kKeywords[] = {"level", "layout", "moves",   "target",
+                                            "boss",  "pool",   "dialog",  "help",
+                                            "board", "cell",   "property"};
     return std::any_of(std::begin(kKeywords), std::end(kKeywords),
                        [&](const char* k) { return w == k; });
 }
@@ -306,8 +306,8 @@ void DescriptionSet::addFile(const std::string& fileName, const std::string& tex
                     ok = false;
                     break;
                 }
-                list += (list.empty() ? "" : ",") + std::to_string(piece) + "," +
-                        std::to_string(count);
+                list +=
+                    (list.empty() ? "" : ",") + std::to_string(piece) + "," + std::to_string(count);
             }
             if (ok)
                 level->properties["bossID"] =
@@ -359,7 +359,8 @@ void DescriptionSet::addFile(const std::string& fileName, const std::string& tex
                     fail(lineNo, "pool: the fixed weights leave nothing to share");
                     continue;
                 }
-                const float share = static_cast<float>((1.0 - fixed) / static_cast<double>(sharers));
+                const float share =
+                    static_cast<float>((1.0 - fixed) / static_cast<double>(sharers));
                 for (std::size_t e = 0; e < entries.size(); ++e)
                     if (shared[e]) entries[e].second = share;
             }
@@ -414,7 +415,8 @@ void DescriptionSet::addFile(const std::string& fileName, const std::string& tex
     }
 }
 
-bool DescriptionSet::build(std::vector<LevelModel>& levels, std::vector<std::string>& errors) const {
+bool DescriptionSet::build(std::vector<LevelModel>& levels,
+                           std::vector<std::string>& errors) const {
     errors = m_errors;
     levels.clear();
     std::map<int, const DescriptionLevel*> byNumber;
@@ -452,8 +454,8 @@ bool DescriptionSet::build(std::vector<LevelModel>& levels, std::vector<std::str
         bool ok = true;
         for (const DescriptionRow& r : *rows)
             if (static_cast<int>(r.tokens.size()) != w) {
-                fail(r.line, "row of " + std::to_string(r.tokens.size()) + " cells, the first has " +
-                                 std::to_string(w));
+                fail(r.line, "row of " + std::to_string(r.tokens.size()) +
+                                 " cells, the first has " + std::to_string(w));
                 ok = false;
             }
         if (w > kMaxBoardSide || h > kMaxBoardSide) {
@@ -483,7 +485,8 @@ bool DescriptionSet::build(std::vector<LevelModel>& levels, std::vector<std::str
             return true;
         };
         for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) ok = place(x, y, (*rows)[y].tokens[x], (*rows)[y].line) && ok;
+            for (int x = 0; x < w; ++x)
+                ok = place(x, y, (*rows)[y].tokens[x], (*rows)[y].line) && ok;
         for (const DescriptionCellOverride& o : d.overrides) {
             if (!m.contains(o.x, o.y)) {
                 fail(o.line, "cell " + std::to_string(o.x) + "," + std::to_string(o.y) +

@@ -38,8 +38,8 @@ struct DescriptionLevel {
     int dialogCount = 0;
     int helpCount = 0;
     bool hasBoard = false;
-    std::string layoutName;             // "board NAME"
-    std::vector<DescriptionRow> rows;   // "board" followed by rows
+    std::string layoutName;            // "board NAME"
+    std::vector<DescriptionRow> rows;  // "board" followed by rows
     int boardLine = 0;
     std::vector<DescriptionCellOverride> overrides;
 };
@@ -63,8 +63,8 @@ private:
 struct CellSpec {
     bool playable = true;
     std::uint32_t collision = 0;
-    std::uint32_t item = 0;                // with flags (a gun's rotation)
-    std::vector<std::uint32_t> specials;   // with flags, at most two
+    std::uint32_t item = 0;               // with flags (a gun's rotation)
+    std::vector<std::uint32_t> specials;  // with flags, at most two
 };
 bool parseCellToken(const std::string& token, CellSpec& cell, std::string& error);
 

@@ -1,5 +1,6 @@
 #include "levelgen/LevelValidator.h"
 
+#include <charconv>
 #include <cmath>
 #include <map>
 #include <set>
@@ -12,9 +13,8 @@ namespace levelgen {
 namespace {
 
 // The world map's boss points: one mask per page of twelve levels, bit i = point i.
-constexpr std::uint32_t kBossMasks[16] = {0x810, 0x820, 0x910, 0x844, 0x888, 0x888,
-                                          0x880, 0x808, 0x908, 0x810, 0x880, 0x880,
-                                          0x810, 0x820, 0x902, 0x910};
+constexpr std::uint32_t kBossMasks[16] = {0x810, 0x820, 0x910, 0x844, 0x888, 0x888, 0x880, 0x808,
+                                          0x908, 0x810, 0x880, 0x880, 0x810, 0x820, 0x902, 0x910};
 
 // Cells that the boss's tutorial attack aims at on levels 0 and 5.
 struct TutorialCell {
@@ -65,9 +65,7 @@ private:
     void fail(int x, int y, const std::string& rule, const std::string& message) {
         m_issues.push_back({m_level.number, x, y, rule, message});
     }
-    void fail(const std::string& rule, const std::string& message) {
-        fail(-1, -1, rule, message);
-    }
+    void fail(const std::string& rule, const std::string& message) { fail(-1, -1, rule, message); }
 
     bool onRing(int x, int y) const {
         return x == 0 || y == 0 || x == m_level.width - 1 || y == m_level.height - 1;
@@ -77,8 +75,7 @@ private:
         const LevelModel& m = m_level;
         if (!isStoryLevel(m.number) && !isTimedBoard(m.number))
             fail("level number", "levels are 0-192 and the timed boards 400-404");
-        if (m.width < 3 || m.height < 3 || m.width > kMaxBoardSide ||
-            m.height > kMaxBoardSide) {
+        if (m.width < 3 || m.height < 3 || m.width > kMaxBoardSide || m.height > kMaxBoardSide) {
             fail("size", "the board is " + std::to_string(m.width) + " x " +
                              std::to_string(m.height) + " cells; it must be 3 x 3 to 11 x 11");
             return false;
@@ -102,8 +99,9 @@ private:
                 const std::uint32_t bg = engine::tileGid(m.bg[k]);
                 const std::uint32_t col = m.collisionAt(x, y);
                 if (bg != 0 && !playable)
-                    fail(x, y, "background", "background tile " + std::to_string(bg) +
-                                                 "; only 37 and 38 (playable) or 0");
+                    fail(x, y, "background",
+                         "background tile " + std::to_string(bg) +
+                             "; only 37 and 38 (playable) or 0");
                 if (playable && onRing(x, y))
                     fail(x, y, "ring", "the outer ring must not be playable");
 
@@ -125,6 +123,10 @@ private:
                         else if (!m.isPlayable(x, y + 1))
                             fail(x, y, "spawner",
                                  "a spawner must stand directly above a playable cell");
+                        else if (m.contains(x, y - 1) && m.collisionAt(x, y - 1) != kTileLocked)
+                            // Pieces falling from above would come to rest in it.
+                            fail(x, y, "spawner",
+                                 "a spawner tops its column: the cell above it must be locked");
                         break;
                     case kTileHole:
                         if (playable)
@@ -172,18 +174,21 @@ private:
                 continue;
             }
             if (!playable) {
-                fail(x, y, "special", "special " + std::to_string(id) + " on a cell that is not playable");
+                fail(x, y, "special",
+                     "special " + std::to_string(id) + " on a cell that is not playable");
                 continue;
             }
             if (engine::tileFlags(raw) != 0 && !isStick(id))
-                fail(x, y, "special", "only sticks are turned; special " + std::to_string(id) +
-                                          " carries flip flags");
+                fail(x, y, "special",
+                     "only sticks are turned; special " + std::to_string(id) +
+                         " carries flip flags");
             if (id == kIdIce) {
                 ++ice;
                 const int piece = m.itemAt(x, y);
                 if (piece != 0 && !isColourOrSmall(piece))
-                    fail(x, y, "ice", "ice over " + pieceName(piece) +
-                                          "; ice goes only over colour or small pieces");
+                    fail(x, y, "ice",
+                         "ice over " + pieceName(piece) +
+                             "; ice goes only over colour or small pieces");
             } else if (isStick(id)) {
                 ++sticks;
                 m_sticks.push_back({x, y, rotationForFlags(raw)});
@@ -222,15 +227,18 @@ private:
                     break;
             }
             if (!m_level.contains(wx, wy) || !m_level.contains(ox, oy)) {
-                fail(s.x, s.y, "stick", "the stick's edge (rotation " + std::to_string(s.rotation) +
-                                            ") lies outside the grid");
+                fail(s.x, s.y, "stick",
+                     "the stick's edge (rotation " + std::to_string(s.rotation) +
+                         ") lies outside the grid");
                 continue;
             }
-            auto [it, fresh] = edges.emplace(std::make_tuple(wx, wy, bit), std::make_pair(s.x, s.y));
+            auto [it, fresh] =
+                edges.emplace(std::make_tuple(wx, wy, bit), std::make_pair(s.x, s.y));
             if (!fresh)
-                fail(s.x, s.y, "stick", "the stick's edge already has the stick of cell (" +
-                                            std::to_string(it->second.first) + ", " +
-                                            std::to_string(it->second.second) + ")");
+                fail(s.x, s.y, "stick",
+                     "the stick's edge already has the stick of cell (" +
+                         std::to_string(it->second.first) + ", " +
+                         std::to_string(it->second.second) + ")");
         }
     }
 
@@ -250,9 +258,9 @@ private:
                     if (isColourOrSmall(first) && b - runStart >= 3) {
                         const int x = dir == 0 ? runStart : a;
                         const int y = dir == 0 ? a : runStart;
-                        fail(x, y, "run", std::to_string(b - runStart) + " " + pieceName(first) +
-                                              "s in a " + (dir == 0 ? "row" : "column") +
-                                              " at the start");
+                        fail(x, y, "run",
+                             std::to_string(b - runStart) + " " + pieceName(first) + "s in a " +
+                                 (dir == 0 ? "row" : "column") + " at the start");
                     }
                     runStart = b;
                 }
@@ -276,7 +284,8 @@ private:
         const bool bossOk = readBossRule(m.property("bossID"), boss, error);
         if (!bossOk) fail("boss", error);
         if (bossOk && boss.id != 0) {
-            if (boss.id < 1) fail("boss", "boss id " + std::to_string(boss.id) + "; write \"0\" for no boss");
+            if (boss.id < 1)
+                fail("boss", "boss id " + std::to_string(boss.id) + "; write \"0\" for no boss");
             if (!(boss.factor > 0)) fail("boss", "the damage factor must be above 0");
             for (const auto& [id, count] : boss.attacks) {
                 if (!isAttackPiece(id))
@@ -295,6 +304,7 @@ private:
         if (!readPoolRule(m.property("items"), pool, error)) {
             fail("pool", error);
         } else {
+            m_poolRead = true;
             checkPool(pool);
         }
 
@@ -321,8 +331,10 @@ private:
         float running = 0;
         for (const auto& [id, w] : pool.entries) {
             if (!isPoolPiece(id))
-                fail("pool", "id " + std::to_string(id) + " cannot come from a spawner; use 1-19, 24-26");
-            if (!seen.insert(id).second) fail("pool", "id " + std::to_string(id) + " is listed twice");
+                fail("pool",
+                     "id " + std::to_string(id) + " cannot come from a spawner; use 1-19, 24-26");
+            if (!seen.insert(id).second)
+                fail("pool", "id " + std::to_string(id) + " is listed twice");
             if (!(w > 0)) fail("pool", "id " + std::to_string(id) + " has no weight above 0");
             if (w > 0 && isColourOrSmall(id)) colours.insert(id);
             if (w > 0) m_sources.insert(id);
@@ -352,16 +364,21 @@ private:
             if (!seen.insert(id).second) fail("target", what + ": the id is a target twice");
             if (count < 1) fail("target", what + ": a target needs a count of 1 or more");
             if (id == kIdBlocker3 || id == kIdBlocker1) {
-                if (!blockerSource && count > blockersPlaced)
+                if (m_poolRead && !blockerSource && count > blockersPlaced)
                     fail("target", what + ": the board holds only " +
                                        std::to_string(blockersPlaced) + " blockers");
                 continue;
             }
+            // Without a readable pool the sources are unknown; the pool's fault says enough.
+            if (!m_poolRead) continue;
             bool found = m_placed[id] > 0 || m_sources.count(id);
-            if (id >= 1 && id <= 6) found = found || m_placed[id + 6] > 0 || m_sources.count(id + 6);
+            if (id >= 1 && id <= 6)
+                found = found || m_placed[id + 6] > 0 || m_sources.count(id + 6);
             if (!found)
-                fail("target", what + ": nothing on the board, in the pool or in the boss's "
-                                      "attacks gives " + pieceName(id));
+                fail("target", what +
+                                   ": nothing on the board, in the pool or in the boss's "
+                                   "attacks gives " +
+                                   pieceName(id));
             else if (m_placed[id] < count && !m_sources.count(id) &&
                      !(id >= 1 && id <= 6 && m_sources.count(id + 6)))
                 fail("target", what + ": only " + std::to_string(m_placed[id]) + " on the board");
@@ -377,16 +394,66 @@ private:
                 const std::string name = stem + std::to_string(i);
                 const std::string value = m_level.property(name);
                 if (value.empty()) {
-                    fail("text", "\"" + name + "\" is missing or empty, so the lines after it never show");
+                    fail("text",
+                         "\"" + name + "\" is missing or empty, so the lines after it never show");
                     continue;
                 }
                 if (std::string(stem) == "dialog" && splitAll(value, ';').size() < 4)
                     fail("text", "\"" + name + "\" needs face;side;name;text");
+                if (std::string(stem) == "help") checkHelpScript(name, value);
             }
         }
         if (!isStoryLevel(m_level.number) &&
             (m_level.properties.count("dialog1") || m_level.properties.count("help1")))
             fail("text", "only story levels have dialogue or tutorials");
+    }
+
+    // A tutorial step: five "label{content}" groups (dialog, mask, touch, target, spare);
+    // the target names one of the seven events and, for those that watch a cell, a cell
+    // of the board.
+    void checkHelpScript(const std::string& name, const std::string& text) {
+        std::vector<std::string> groups;
+        std::size_t pos = 0;
+        while (groups.size() < 5) {
+            const std::size_t open = text.find('{', pos);
+            const std::size_t close = open == std::string::npos ? open : text.find('}', open);
+            if (close == std::string::npos || close == open + 1 || (groups.empty() && open == 0))
+                break;
+            groups.push_back(text.substr(open + 1, close - open - 1));
+            pos = close + 1;
+        }
+        if (groups.size() < 5) {
+            fail("text", "\"" + name + "\" needs five label{...} groups; group " +
+                             std::to_string(groups.size() + 1) + " is missing or empty");
+            return;
+        }
+        const std::string& target = groups[3];
+        const std::size_t colon = target.find(':');
+        const std::string word = target.substr(0, colon);
+        static const std::set<std::string> kCellWords = {"del", "freeze", "change", "add"};
+        static const std::set<std::string> kOtherWords = {"hurt", "click", "clickitem"};
+        if (!kCellWords.count(word) && !kOtherWords.count(word)) {
+            fail("text", "\"" + name + "\": the target \"" + word +
+                             "\" is none of del, freeze, hurt, click, change, clickitem, add");
+            return;
+        }
+        if (!kCellWords.count(word)) return;
+        const std::string value =
+            colon == std::string::npos
+                ? ""
+                : target.substr(colon + 1, target.find(';', colon) - colon - 1);
+        const std::vector<std::string> xy = splitAll(value, ',');
+        int x = -1, y = -1;
+        if (xy.size() != 2 || !readIntText(xy[0], x) || !readIntText(xy[1], y) ||
+            !m_level.isPlayable(x, y))
+            fail("text", "\"" + name + "\": the target " + word +
+                             " needs a playable cell x,y, not \"" + value + "\"");
+    }
+
+    static bool readIntText(const std::string& t, int& v) {
+        if (t.empty()) return false;
+        auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+        return ec == std::errc() && ptr == t.data() + t.size();
     }
 
     void checkLevelSpecific() {
@@ -395,13 +462,14 @@ private:
             if (m.number != c.level) continue;
             const int id = m.itemAt(c.x, c.y);
             if (!m.isPlayable(c.x, c.y) || !(id == 0 || isColourOrSmall(id)))
-                fail(c.x, c.y, "boss tutorial",
-                     "the tutorial's boss attack aims here: the cell needs a colour or small piece");
+                fail(
+                    c.x, c.y, "boss tutorial",
+                    "the tutorial's boss attack aims here: the cell needs a colour or small piece");
         }
         if (!m_keys.empty() && (!isStoryLevel(m.number) || m.number == 0))
-            fail(m_keys[0].first, m_keys[0].second, "key",
-                 "keys go only on story levels 1-192");
-        if (m_keys.size() > 1) fail(m_keys[1].first, m_keys[1].second, "key", "a level has one key");
+            fail(m_keys[0].first, m_keys[0].second, "key", "keys go only on story levels 1-192");
+        if (m_keys.size() > 1)
+            fail(m_keys[1].first, m_keys[1].second, "key", "a level has one key");
         bool exit = false;
         for (int y = 0; y < m.height; ++y)
             for (int x = 0; x < m.width; ++x) exit = exit || m.collisionAt(x, y) == kTileKeyExit;
@@ -428,6 +496,7 @@ private:
     std::vector<Stick> m_sticks;
     std::vector<std::pair<int, int>> m_keys;
     bool m_hasPowerUp = false;
+    bool m_poolRead = false;
     PoolRule m_pool;
 };
 

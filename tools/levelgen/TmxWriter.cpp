@@ -72,14 +72,16 @@ std::string writeTmx(const LevelModel& level) {
 
     std::string out;
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    out += "<map version=\"1.8\" tiledversion=\"1.8.2\" orientation=\"orthogonal\" "
-           "renderorder=\"right-down\" width=\"" +
-           std::to_string(w) + "\" height=\"" + std::to_string(h) + "\" tilewidth=\"" +
-           std::to_string(kTilePixels) + "\" tileheight=\"" + std::to_string(kTilePixels) +
-           "\" infinite=\"0\" nextlayerid=\"" + std::to_string(groupId + 1) +
-           "\" nextobjectid=\"2\">\n";
-    out += " <tileset firstgid=\"1\" name=\"pavix\" tilewidth=\"68\" tileheight=\"68\" "
-           "tilecount=\"64\" columns=\"8\">\n";
+    out +=
+        "<map version=\"1.8\" tiledversion=\"1.8.2\" orientation=\"orthogonal\" "
+        "renderorder=\"right-down\" width=\"" +
+        std::to_string(w) + "\" height=\"" + std::to_string(h) + "\" tilewidth=\"" +
+        std::to_string(kTilePixels) + "\" tileheight=\"" + std::to_string(kTilePixels) +
+        "\" infinite=\"0\" nextlayerid=\"" + std::to_string(groupId + 1) +
+        "\" nextobjectid=\"2\">\n";
+    out +=
+        " <tileset firstgid=\"1\" name=\"pavix\" tilewidth=\"68\" tileheight=\"68\" "
+        "tilecount=\"64\" columns=\"8\">\n";
     out += "  <image source=\"tileset.png\" width=\"544\" height=\"544\"/>\n";
     out += " </tileset>\n";
     appendLayer(out, 1, "bgLayer", true, level.bg, w, h);

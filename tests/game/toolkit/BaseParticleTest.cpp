@@ -28,9 +28,9 @@ struct BurstCase {
     std::function<engine::RefPtr<ParticleSystem>()> make;
 };
 
-class BurstTest : public BaseParticleTest, public ::testing::WithParamInterface<BurstCase> {};
+class BaseParticleBurstTest : public BaseParticleTest, public ::testing::WithParamInterface<BurstCase> {};
 
-TEST_P(BurstTest, LetsTheWholeBudgetOutOnTheFirstFrameAndIsGoneWhenItsLifeEnds) {
+TEST_P(BaseParticleBurstTest, LetsTheWholeBudgetOutOnTheFirstFrameAndIsGoneWhenItsLifeEnds) {
     engine::RefPtr<ParticleSystem> burst = GetParam().make();
     ASSERT_TRUE(burst);
     EXPECT_NE(burst->getTexture(), nullptr);
@@ -47,7 +47,7 @@ TEST_P(BurstTest, LetsTheWholeBudgetOutOnTheFirstFrameAndIsGoneWhenItsLifeEnds) 
     EXPECT_LE(gone, 0.8f + 1.0f / 60);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bursts, BurstTest,
+INSTANTIATE_TEST_SUITE_P(Bursts, BaseParticleBurstTest,
                          ::testing::Values(BurstCase{"bomb", &BaseParticle::bomb},
                                            BurstCase{"Pinkbomb", &BaseParticle::Pinkbomb},
                                            BurstCase{"keyHitBox", &BaseParticle::keyHitBox}),

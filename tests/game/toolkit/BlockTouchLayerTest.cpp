@@ -24,14 +24,14 @@ struct BlockerCase {
     bool visible;
 };
 
-class BlockerPriorityTest : public toolkittest::ToolkitTest,
+class BlockTouchLayerPriorityTest : public toolkittest::ToolkitTest,
                             public ::testing::WithParamInterface<BlockerCase> {};
 
 // Every blocker the game puts up, hidden and shown, against each handler of the game on its
 // own: the tutorial driver (-1000), the overlays (-999), the board and menus (-129) and the
 // scroll container (-128), registered before the blocker. Only a handler with a smaller
 // number is asked before the blocker; everything else sees nothing.
-TEST_P(BlockerPriorityTest, SwallowsForEveryHandlerAskedAfterIt) {
+TEST_P(BlockTouchLayerPriorityTest, SwallowsForEveryHandlerAskedAfterIt) {
     const BlockerCase c = GetParam();
     for (int handlerPriority : {-1000, -999, -129, -128}) {
         Probe* handler = probeAt(handlerPriority);
@@ -48,7 +48,7 @@ TEST_P(BlockerPriorityTest, SwallowsForEveryHandlerAskedAfterIt) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(GameBlockers, BlockerPriorityTest,
+INSTANTIATE_TEST_SUITE_P(GameBlockers, BlockTouchLayerPriorityTest,
                          ::testing::Values(BlockerCase{INT_MIN + 1, false},
                                            BlockerCase{-1000, false}, BlockerCase{-999, false},
                                            BlockerCase{-199, false}, BlockerCase{-132, true},

@@ -8,7 +8,7 @@ namespace {
 
 using toolkittest::Probe;
 
-class ScrollNodeTest : public toolkittest::ToolkitTest {
+class mScorllNodeTest : public toolkittest::ToolkitTest {
 protected:
     // The world map's container over the whole screen, holding one page of the height.
     mScorllNode* mapScroller(float pageHeight, bool canOutCanBack = false,
@@ -35,7 +35,7 @@ protected:
     engine::RefPtr<engine::Node> page;
 };
 
-TEST_F(ScrollNodeTest, RegistersAtMinus128WithoutSwallowingWhileInTheScene) {
+TEST_F(mScorllNodeTest, RegistersAtMinus128WithoutSwallowingWhileInTheScene) {
     mScorllNode* scroller = mapScroller(1920);
     EXPECT_TRUE(dispatcher().isRegistered(scroller));
     Probe* after = probeAt(-127);
@@ -45,7 +45,7 @@ TEST_F(ScrollNodeTest, RegistersAtMinus128WithoutSwallowingWhileInTheScene) {
     EXPECT_FALSE(dispatcher().isRegistered(scroller));
 }
 
-TEST_F(ScrollNodeTest, InitPinsTheContentByItsAlignmentAndSizesItFromItsChildren) {
+TEST_F(mScorllNodeTest, InitPinsTheContentByItsAlignmentAndSizesItFromItsChildren) {
     mScorllNode* scroller = mapScroller(1920);
     engine::Node* content = scroller->getMoveNode();
     EXPECT_EQ(content->getContentSize(), engine::Size(640, 1920));
@@ -74,9 +74,9 @@ struct DragCase {
     float yAfterRelease;
 };
 
-class ScrollClampTest : public ScrollNodeTest, public ::testing::WithParamInterface<DragCase> {};
+class mScorllNodeClampTest : public mScorllNodeTest, public ::testing::WithParamInterface<DragCase> {};
 
-TEST_P(ScrollClampTest, ClampsTheDragAndSlidesBackOnRelease) {
+TEST_P(mScorllNodeClampTest, ClampsTheDragAndSlidesBackOnRelease) {
     const DragCase& c = GetParam();
     mScorllNode* scroller = mapScroller(c.contentHeight, c.canOutCanBack);
     engine::Node* content = scroller->getMoveNode();
@@ -97,7 +97,7 @@ TEST_P(ScrollClampTest, ClampsTheDragAndSlidesBackOnRelease) {
     EXPECT_FLOAT_EQ(content->getPositionY(), c.yAfterRelease);
 }
 
-INSTANTIATE_TEST_SUITE_P(WorldMap, ScrollClampTest,
+INSTANTIATE_TEST_SUITE_P(WorldMap, mScorllNodeClampTest,
                          ::testing::Values(
                              // Clamped, as on the world map: the content always covers the screen.
                              DragCase{"upPastTheBottom", 1920, false, {0, 150}, 0, 0},
@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(WorldMap, ScrollClampTest,
                              return info.param.name;
                          });
 
-TEST_F(ScrollNodeTest, AReleaseWithTheContentInPlaceLeavesItsActionsAlone) {
+TEST_F(mScorllNodeTest, AReleaseWithTheContentInPlaceLeavesItsActionsAlone) {
     mScorllNode* scroller = mapScroller(1920);
     engine::Node* content = scroller->getMoveNode();
     content->runAction(engine::DelayTime::create(5).get());
@@ -125,7 +125,7 @@ TEST_F(ScrollNodeTest, AReleaseWithTheContentInPlaceLeavesItsActionsAlone) {
     EXPECT_EQ(content->getNumberOfRunningActions(), 1);
 }
 
-TEST_F(ScrollNodeTest, ATouchOutsideTheStencilIsClaimedButDragsNothing) {
+TEST_F(mScorllNodeTest, ATouchOutsideTheStencilIsClaimedButDragsNothing) {
     mScorllNode* scroller = mapScroller(1920, false, engine::Rect(0, 0, 640, 480));
     Probe* after = probeAt(-127);
     engine::Node* content = scroller->getMoveNode();
@@ -144,7 +144,7 @@ TEST_F(ScrollNodeTest, ATouchOutsideTheStencilIsClaimedButDragsNothing) {
     EXPECT_FLOAT_EQ(content->getPositionY(), before.y - 200);
 }
 
-TEST_F(ScrollNodeTest, TransMovesThePagesNotTheContentUntilItIsResized) {
+TEST_F(mScorllNodeTest, TransMovesThePagesNotTheContentUntilItIsResized) {
     mScorllNode* scroller = mapScroller(960);
     auto second = engine::Node::create();
     second->setContentSize(engine::Size(640, 960));
@@ -163,7 +163,7 @@ TEST_F(ScrollNodeTest, TransMovesThePagesNotTheContentUntilItIsResized) {
     EXPECT_EQ(content->getContentSize(), engine::Size(640, 2020));
 }
 
-TEST_F(ScrollNodeTest, AutoFixSizeCountsOnlyWhatLiesRightOfAndAboveTheOrigin) {
+TEST_F(mScorllNodeTest, AutoFixSizeCountsOnlyWhatLiesRightOfAndAboveTheOrigin) {
     auto holder = engine::Node::create();
     holder->setContentSize(engine::Size(5, 5));
     mNode::autoFixSize(holder.get());

@@ -55,7 +55,7 @@ public:
     int* overCounter = nullptr;
 };
 
-class MenuTest : public toolkittest::ToolkitTest {
+class mMenuTest : public toolkittest::ToolkitTest {
 protected:
     // Opens a menu the way every opener does: make, in, add.
     TestMenu* open(bool withPanel = true) {
@@ -70,7 +70,7 @@ protected:
     int overCounter = 0;
 };
 
-TEST_F(MenuTest, BuiltTransparentWithEmptySlotsAndSwallowingAtItsPriority) {
+TEST_F(mMenuTest, BuiltTransparentWithEmptySlotsAndSwallowingAtItsPriority) {
     auto menu = TestMenu::create();
     ASSERT_TRUE(menu);
     EXPECT_EQ(menu->m_rootWidget, nullptr);
@@ -85,7 +85,7 @@ TEST_F(MenuTest, BuiltTransparentWithEmptySlotsAndSwallowingAtItsPriority) {
     EXPECT_FALSE(dispatcher().isRegistered(menu.get()));
 }
 
-TEST_F(MenuTest, InScalesFromAFifthThroughAnOvershootToOneAtOneSecond) {
+TEST_F(mMenuTest, InScalesFromAFifthThroughAnOvershootToOneAtOneSecond) {
     TestMenu* menu = open();
     EXPECT_FLOAT_EQ(menu->m_rootWidget->getScale(), 0.2f);
     float highest = 0;
@@ -101,7 +101,7 @@ TEST_F(MenuTest, InScalesFromAFifthThroughAnOvershootToOneAtOneSecond) {
     EXPECT_EQ(menu->m_rootWidget->getNumberOfRunningActions(), 0);
 }
 
-TEST_F(MenuTest, OutShrinksForAFifthOfASecondThenRemovesTheMenuOnce) {
+TEST_F(mMenuTest, OutShrinksForAFifthOfASecondThenRemovesTheMenuOnce) {
     engine::RefPtr<TestMenu> menu = open();
     run(1.0f);
     menu->out();
@@ -119,7 +119,7 @@ TEST_F(MenuTest, OutShrinksForAFifthOfASecondThenRemovesTheMenuOnce) {
     EXPECT_FALSE(dispatcher().isRegistered(menu.get()));
 }
 
-TEST_F(MenuTest, OnActionOverOverrideMayWorkAfterTheBaseDroppedTheLastReference) {
+TEST_F(mMenuTest, OnActionOverOverrideMayWorkAfterTheBaseDroppedTheLastReference) {
     open();  // only the scene holds it
     run(1.0f);
     auto* menu = static_cast<TestMenu*>(scene->getChildren().back().get());
@@ -129,7 +129,7 @@ TEST_F(MenuTest, OnActionOverOverrideMayWorkAfterTheBaseDroppedTheLastReference)
     EXPECT_EQ(scene->getChildrenCount(), 0);
 }
 
-TEST_F(MenuTest, TouchesUnderAnOpenMenuNeverReachTheBoard) {
+TEST_F(mMenuTest, TouchesUnderAnOpenMenuNeverReachTheBoard) {
     Probe* board = probeAt(-129);  // the board registered before the menu opened
     Probe* below = probeAt(-128);
     TestMenu* menu = open();
@@ -142,7 +142,7 @@ TEST_F(MenuTest, TouchesUnderAnOpenMenuNeverReachTheBoard) {
     EXPECT_EQ(menu->buttons->presses, 1);  // only the tap on the panel, even while opening
 }
 
-TEST_F(MenuTest, WhileClosingNothingCanBePressedThenTheBoardIsFreeAgain) {
+TEST_F(mMenuTest, WhileClosingNothingCanBePressedThenTheBoardIsFreeAgain) {
     Probe* board = probeAt(-129);
     TestMenu* menu = open();
     run(1.0f);
@@ -157,7 +157,7 @@ TEST_F(MenuTest, WhileClosingNothingCanBePressedThenTheBoardIsFreeAgain) {
     EXPECT_EQ(board->began, 1);
 }
 
-TEST_F(MenuTest, WithoutARootWidgetInAndOutDoNothing) {
+TEST_F(mMenuTest, WithoutARootWidgetInAndOutDoNothing) {
     TestMenu* menu = open(false);
     run(0.5f);
     menu->out();

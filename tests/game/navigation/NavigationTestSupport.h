@@ -1,0 +1,95 @@
+#pragma once
+// Navigation tests run in a fresh director with the 640 x 960 design space, the registry at
+// its start values and the log captured. Frames advance with step(); texture completions
+// arrive from the cache's worker, so waits step the game until a condition holds.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/mData.h"
+#include "core/mMath.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Scheduler.h"
+
+namespace navtest {
+
+class NavigationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Director::reset();
+        mData::restoreInitialValues();
+        mMath::seed(mMath::kDefaultSeed);
+        auto& d = engine::Director::getInstance();
+        d.setFrameSize(engine::Size(640, 960));
+        d.setDesignResolutionSize(640, 960, engine::ResolutionPolicy::ShowAll);
+        roots = engine::FileUtils::getInstance().getResourceRoots();
+        engine::setLogCapture(&logText);
+        engine::setLogToStderr(false);
+    }
+    void TearDown() override {
+        engine::Director::getInstance().getScheduler().resumeTarget(&cache());
+        drainTextureRequests();
+        engine::FileUtils::getInstance().setResourceRoots(roots);
+        engine::Director::reset();
+        engine::setLogCapture(nullptr);
+        engine::setLogToStderr(true);
+        mData::restoreInitialValues();
+    }
+
+    static engine::TextureCache& cache() { return engine::TextureCache::getInstance(); }
+    static engine::Director& director() { return engine::Director::getInstance(); }
+
+    static void step(float dt = 1.0f / 60, int frames = 1) {
+        for (int i = 0; i < frames; ++i) director().step(dt);
+    }
+    // Runs `seconds` of game time at 60 frames per second.
+    static void run(float seconds) { step(1.0f / 60, static_cast<int>(seconds * 60 + 0.5f)); }
+
+    // Steps 1/60 s frames until the condition holds or `maxFrames` have passed; while the
+    // texture worker is busy it is given a moment between frames. True when it held.
+    static bool stepUntil(const std::function<bool()>& done, int maxFrames = 3000) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            if (cache().getPendingAsyncCount() > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            director().step(1.0f / 60);
+        }
+        return done();
+    }
+
+    // Lets every texture request still on its way complete, so none reaches the next test.
+    static void drainTextureRequests() {
+        stepUntil([] { return cache().getPendingAsyncCount() == 0; }, 5000);
+    }
+
+    // Makes the scene the running one (it runs from the next step on).
+    static void show(engine::Scene* scene) {
+        if (director().getRunningScene())
+            director().replaceScene(scene);
+        else
+            director().runWithScene(scene);
+        step(0);
+    }
+
+    int countLogged(const std::string& text) const {
+        int n = 0;
+        for (std::size_t at = logText.find(text); at != std::string::npos;
+             at = logText.find(text, at + text.size()))
+            ++n;
+        return n;
+    }
+    bool logged(const std::string& text) const { return logText.find(text) != std::string::npos; }
+
+    std::vector<std::string> roots;
+    std::string logText;
+};
+
+}  // namespace navtest

@@ -12,6 +12,7 @@
 #include "engine/platform/Keypad.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/scene/Director.h"
+#include "engine/ui/TextInput.h"
 
 namespace fs = std::filesystem;
 
@@ -109,6 +110,14 @@ bool Shell::openFrame() {
         engine::log("pavix: cannot create a renderer for the window");
         return false;
     }
+    // Text input is on only while a text box is being typed in.
+    SDL_StopTextInput();
+    engine::TextInput::setImeHook([](bool open) {
+        if (open)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
+    });
     engine::log("pavix: window %dx%d, %s renderer, %dx%d pixels", width, height,
                 m_renderer->isSoftware() ? "software" : "hardware", m_renderer->getPixelsWide(),
                 m_renderer->getPixelsHigh());
@@ -153,6 +162,20 @@ void Shell::handleWindowEvent(const SDL_WindowEvent& event) {
     }
 }
 
+bool Shell::dispatchEditingKey(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_BACKSPACE:
+            return engine::TextInput::dispatchKey(engine::TextInputKey::Backspace);
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return engine::TextInput::dispatchKey(engine::TextInputKey::Return);
+        case SDLK_ESCAPE:
+            return engine::TextInput::dispatchKey(engine::TextInputKey::Escape);
+        default:
+            return false;
+    }
+}
+
 void Shell::handleEvent(const SDL_Event& event, bool& quit) {
     switch (event.type) {
         case SDL_QUIT:
@@ -173,9 +196,14 @@ void Shell::handleEvent(const SDL_Event& event, bool& quit) {
             if (event.button.button == SDL_BUTTON_LEFT)
                 m_mouse.release(framePixel(event.button.x, event.button.y));
             break;
+        case SDL_TEXTINPUT:
+            engine::TextInput::dispatchText(event.text.text);
+            break;
         case SDL_KEYDOWN: {
-            if (event.key.repeat) break;
             SDL_Keycode key = event.key.keysym.sym;
+            // While a text box is being typed in, the editing keys belong to it.
+            if (engine::TextInput::isActive() && dispatchEditingKey(key)) break;
+            if (event.key.repeat) break;
             if (key == SDLK_ESCAPE || key == SDLK_AC_BACK)
                 engine::KeypadDispatcher::getInstance().dispatchBackClicked();
             else if (key == SDLK_F1 || key == SDLK_MENU)

@@ -33,6 +33,8 @@ private:
     // frame count is reached; returns the frames run.
     int runMainLoop();
     void handleEvent(const SDL_Event& event, bool& quit);
+    // Backspace, Return and Escape for the text box being typed in; false when none took it.
+    bool dispatchEditingKey(SDL_Keycode key);
     void handleWindowEvent(const SDL_WindowEvent& event);
     engine::Vec2 framePixel(int windowX, int windowY) const;
     bool saveScreenshot();

@@ -23,6 +23,21 @@ engine::RefPtr<TipNode> TipNode::create() {
     return engine::makeRef<TipNode>();
 }
 
+TipNode* TipNode::show(const std::string& text, engine::Node* parent, int tag) {
+    if (!parent) {
+        engine::log("TipNode: no parent to show \"%s\" on", text.c_str());
+        return nullptr;
+    }
+    engine::RefPtr<TipNode> tip = create();
+    if (!tip) return nullptr;
+    tip->setString(text);
+    tip->setPosition(static_cast<float>(mData::m_WIDTH) / 2,
+                     static_cast<float>(mData::m_HEIGHT) / 2);
+    if (tag != engine::kNodeTagInvalid) tip->setTag(tag);
+    parent->addChild(tip.get());
+    return tip.get();
+}
+
 bool TipNode::init() {
     m_content.reset();
     m_label.reset();
@@ -50,6 +65,8 @@ void TipNode::setString(const std::string& text) {
             engine::log("TipNode: no box picture %s", kBoxImage);
             m_box = engine::Scale9Sprite::create();
         }
+        // The text fades out with its box.
+        m_box->setCascadeOpacityEnabled(true);
         addChild(m_box.get(), 0);
         m_content = m_box;
     }

@@ -26,6 +26,10 @@ public:
     static constexpr const char* kBoxImage = "image/ingame_ui/map_box.png";
 
     static engine::RefPtr<TipNode> create();
+    // What every caller does: a tip with the text at the centre of the design space, tagged
+    // when a tag is given, added to the parent. Null (and a log line) without a parent.
+    static TipNode* show(const std::string& text, engine::Node* parent,
+                         int tag = engine::kNodeTagInvalid);
     bool init() override;
     ~TipNode() override;
 

@@ -28,7 +28,8 @@ struct BurstCase {
     std::function<engine::RefPtr<ParticleSystem>()> make;
 };
 
-class BaseParticleBurstTest : public BaseParticleTest, public ::testing::WithParamInterface<BurstCase> {};
+class BaseParticleBurstTest : public BaseParticleTest,
+                              public ::testing::WithParamInterface<BurstCase> {};
 
 TEST_P(BaseParticleBurstTest, LetsTheWholeBudgetOutOnTheFirstFrameAndIsGoneWhenItsLifeEnds) {
     engine::RefPtr<ParticleSystem> burst = GetParam().make();

@@ -25,7 +25,7 @@ struct BlockerCase {
 };
 
 class BlockTouchLayerPriorityTest : public toolkittest::ToolkitTest,
-                            public ::testing::WithParamInterface<BlockerCase> {};
+                                    public ::testing::WithParamInterface<BlockerCase> {};
 
 // Every blocker the game puts up, hidden and shown, against each handler of the game on its
 // own: the tutorial driver (-1000), the overlays (-999), the board and menus (-129) and the

@@ -9,15 +9,11 @@ namespace {
 
 class TipNodeTest : public toolkittest::ToolkitTest {
 protected:
-    // What every caller does: a tip with the text at the centre of the design space.
-    TipNode* showTip(const std::string& text, engine::Node* parent, int tag = -1) {
-        auto tip = TipNode::create();
-        EXPECT_TRUE(tip);
-        tip->setString(text);
-        tip->setPosition(320, 480);
-        if (tag >= 0) tip->setTag(tag);
-        parent->addChild(tip.get());
-        return tip.get();
+    TipNode* showTip(const std::string& text, engine::Node* parent,
+                     int tag = engine::kNodeTagInvalid) {
+        TipNode* tip = TipNode::show(text, parent, tag);
+        EXPECT_NE(tip, nullptr);
+        return tip;
     }
     // The button that opens a message and must not stack it.
     void pressMessageButton() {
@@ -119,6 +115,12 @@ TEST_F(TipNodeTest, TheListGoesWithItsLastTipAndComesBackWithTheNext) {
     EXPECT_EQ(TipNode::getTipList().size(), 1u);
 }
 
+TEST_F(TipNodeTest, ShowingWithoutAParentShowsNothing) {
+    EXPECT_EQ(TipNode::show("lost", nullptr, 120), nullptr);
+    EXPECT_FALSE(TipNode::haveSameTip(120));
+    EXPECT_TRUE(logged("no parent"));
+}
+
 TEST_F(TipNodeTest, ATipNeverAddedToTheSceneDoesNotStayListed) {
     {
         auto tip = TipNode::create();
@@ -147,6 +149,7 @@ TEST_F(TipNodeTest, WithADelayTheBoxFadesWhileRisingAndTheTipGoesAtTheEnd) {
     EXPECT_NEAR(tip->getBox()->getPositionY() - tip->getContentSize().height / 2, 35, 0.5);
     EXPECT_FLOAT_EQ(tip->getPositionY(), 480);  // its own rise was replaced
     EXPECT_NEAR(tip->getBox()->getOpacity(), 128, 3);
+    EXPECT_NEAR(tip->getLabel()->getDisplayedOpacity(), 128, 3);  // the text fades with it
     run(2.4f);
     EXPECT_EQ(tipsIn(scene.get()), 1);
     run(0.2f);

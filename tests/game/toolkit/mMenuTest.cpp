@@ -4,44 +4,42 @@
 
 #include "ToolkitTestSupport.h"
 #include "engine/scene/Layer.h"
+#include "engine/ui/TouchGroup.h"
+#include "engine/ui/Widget.h"
 
 namespace {
 
 using toolkittest::Probe;
 
-// Stands in for a layout's touch group: claims touches on its panel at the menu's priority.
-class PanelButtons : public engine::Layer {
-public:
-    static engine::RefPtr<PanelButtons> create() { return engine::makeRef<PanelButtons>(); }
-    bool init() override {
-        if (!Layer::init()) return false;
-        setTouchPriority(mMenu::kTouchPriority);
-        setTouchEnabled(true);
-        return true;
-    }
-    bool onTouchBegan(engine::Touch* t) override {
-        if (!panel || !panel->getBoundingBox().containsPoint(t->getLocation())) return false;
-        ++presses;
-        return true;
-    }
-    engine::Node* panel = nullptr;
-    int presses = 0;
-};
-
-// A menu built the way the game's menus build theirs: dimming, touch group, centred panel.
+// A menu built the way the game's menus build theirs: dimming, a touch group at the menu's
+// priority holding the centred panel, and a close button on the panel that calls out().
 class TestMenu : public mMenu {
 public:
     static engine::RefPtr<TestMenu> create() { return engine::makeRef<TestMenu>(); }
     void make() override {
         addChild(engine::LayerColor::create(engine::Color4B{0, 0, 0, 200}).get());
-        buttons = PanelButtons::create();
-        auto panel = engine::Node::create();
-        panel->setContentSize(engine::Size(400, 300));
+        auto group = engine::ui::TouchGroup::create();
+        group->setTouchPriority(mMenu::kTouchPriority);
+        auto panel = engine::ui::Widget::create();
+        panel->setSize(engine::Size(400, 300));
         panel->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
         panel->setPosition(320, 480);
-        buttons->addChild(panel.get());
-        buttons->panel = panel.get();
-        addChild(buttons.get());
+        panel->setTouchEnabled(true);
+        panel->addTouchEventListener([this](engine::Ref*, engine::ui::TouchEventType type) {
+            if (type == engine::ui::TOUCH_EVENT_BEGAN) ++panelTouches;
+        });
+        auto close = engine::ui::Widget::create();
+        close->setSize(engine::Size(80, 60));
+        close->setPosition(300, 220);  // panel space: its top-right corner
+        close->setTouchEnabled(true);
+        close->addTouchEventListener([this](engine::Ref*, engine::ui::TouchEventType type) {
+            if (type != engine::ui::TOUCH_EVENT_ENDED) return;
+            ++closePresses;
+            out();
+        });
+        panel->addChild(close.get());
+        group->addWidget(panel.get());
+        addChild(group.get());
         m_rootWidget = panel.get();
     }
     void onActionOver() override {
@@ -50,10 +48,14 @@ public:
         overCalls += 1;
         ++*overCounter;
     }
-    engine::RefPtr<PanelButtons> buttons;
+    int panelTouches = 0;
+    int closePresses = 0;
     int overCalls = 0;
     int* overCounter = nullptr;
 };
+
+// The close button's centre on the screen, once the panel is at full size.
+constexpr engine::Vec2 kClose(120 + 300, 330 + 220);
 
 class mMenuTest : public toolkittest::ToolkitTest {
 protected:
@@ -139,7 +141,7 @@ TEST_F(mMenuTest, TouchesUnderAnOpenMenuNeverReachTheBoard) {
     step(1.0f / 60);
     EXPECT_EQ(board->began, 0);
     EXPECT_EQ(below->began, 0);
-    EXPECT_EQ(menu->buttons->presses, 1);  // only the tap on the panel, even while opening
+    EXPECT_EQ(menu->panelTouches, 1);  // only the tap on the panel, even while opening
 }
 
 TEST_F(mMenuTest, WhileClosingNothingCanBePressedThenTheBoardIsFreeAgain) {
@@ -150,11 +152,24 @@ TEST_F(mMenuTest, WhileClosingNothingCanBePressedThenTheBoardIsFreeAgain) {
     step(1.0f / 60);
     tap(engine::Vec2(320, 480));
     tap(engine::Vec2(10, 10));
-    EXPECT_EQ(menu->buttons->presses, 0);
+    EXPECT_EQ(menu->panelTouches, 0);
     EXPECT_EQ(board->began, 0);
     run(0.3f);
     tap(engine::Vec2(320, 480));
     EXPECT_EQ(board->began, 1);
+}
+
+TEST_F(mMenuTest, ASecondPressOnCloseWhileTheMenuLeavesDoesNothing) {
+    engine::RefPtr<TestMenu> menu = open();
+    run(1.0f);
+    tap(kClose);
+    EXPECT_EQ(menu->closePresses, 1);
+    step(1.0f / 60, 3);
+    tap(kClose);
+    run(0.5f);
+    EXPECT_EQ(menu->closePresses, 1);
+    EXPECT_EQ(overCounter, 1);
+    EXPECT_EQ(scene->getChildrenCount(), 0);
 }
 
 TEST_F(mMenuTest, WithoutARootWidgetInAndOutDoNothing) {

@@ -74,7 +74,8 @@ struct DragCase {
     float yAfterRelease;
 };
 
-class mScorllNodeClampTest : public mScorllNodeTest, public ::testing::WithParamInterface<DragCase> {};
+class mScorllNodeClampTest : public mScorllNodeTest,
+                             public ::testing::WithParamInterface<DragCase> {};
 
 TEST_P(mScorllNodeClampTest, ClampsTheDragAndSlidesBackOnRelease) {
     const DragCase& c = GetParam();

@@ -1,9 +1,10 @@
 #pragma once
 // What a scene change asks for: the scene to build next, and what to do once it is there.
-// Every change after the logo goes through the loading scene with these two numbers.
+// Every change after the logo goes through the loading scene with these two numbers. Both
+// sit on an int so that any number a caller passes is a value the loading scene can check.
 
 // The scene the loading scene builds.
-enum SCENE_ID {
+enum SCENE_ID : int {
     SCENE_COVER = 2,
     SCENE_MAP = 3,
     SCENE_GAME_LEVEL = 4,      // the level scene, story mode
@@ -12,7 +13,7 @@ enum SCENE_ID {
 };
 
 // What happens besides the change.
-enum PAGE_ID {
+enum PAGE_ID : int {
     PAGE_NONE = -1,
     PAGE_LEVEL_INFO = 2,   // the level information panel opens over the map
     PAGE_FIRST_LEVEL = 3,  // the level scene plays level 0, the tutorial

@@ -15,6 +15,7 @@ sys.dont_write_bytecode = True  # keep the source tree free of caches
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import board  # noqa: E402
+import loading  # noqa: E402
 import scenes  # noqa: E402
 import ui  # noqa: E402
 from svgkit import COLORS, INK, group, reset_ids, rrect, shape, svg, text  # noqa: E402
@@ -463,6 +464,8 @@ def write():
     board_art()
     ui_kit()
     sheets()
+    reset_ids()  # the loading pictures number their ids from the start, file by file
+    loading.loading_art(png)
     for sub in ("png", "jpg", "sheet"):
         shutil.rmtree(os.path.join(SRC, sub), ignore_errors=True)
     for rel, content in sorted(files.items()):

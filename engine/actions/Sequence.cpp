@@ -6,16 +6,6 @@
 
 namespace engine {
 
-void Sequence::append(std::vector<RefPtr<FiniteTimeAction>>& list, Action* action) {
-    if (!action) return;
-    auto* finite = dynamic_cast<FiniteTimeAction*>(action);
-    if (!finite) {
-        log("Sequence::create: an action without a duration is left out");
-        return;
-    }
-    list.emplace_back(finite);
-}
-
 RefPtr<Sequence> Sequence::createWithVector(const std::vector<RefPtr<FiniteTimeAction>>& list) {
     return makeRef<Sequence>(list);
 }
@@ -23,7 +13,7 @@ RefPtr<Sequence> Sequence::createWithVector(const std::vector<RefPtr<FiniteTimeA
 RefPtr<Sequence> Sequence::createWithVector(const std::vector<FiniteTimeAction*>& list) {
     std::vector<RefPtr<FiniteTimeAction>> refs;
     refs.reserve(list.size());
-    for (FiniteTimeAction* a : list) append(refs, a);
+    for (FiniteTimeAction* a : list) appendFiniteAction(refs, a, "Sequence::create");
     return makeRef<Sequence>(refs);
 }
 
@@ -106,13 +96,8 @@ void Sequence::update(float t) {
 }
 
 RefPtr<Action> Sequence::clone() const {
-    std::vector<RefPtr<FiniteTimeAction>> list;
-    for (const auto& a : m_actions) {
-        auto copy = actionCast<FiniteTimeAction>(a->clone());
-        if (!copy) return nullptr;
-        list.push_back(copy);
-    }
-    return createWithVector(list);
+    auto copies = cloneActions(m_actions);
+    return copies ? createWithVector(*copies) : nullptr;
 }
 
 RefPtr<Action> Sequence::reverse() const {

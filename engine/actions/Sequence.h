@@ -3,23 +3,20 @@
 // update(1) exactly once before the next one starts, even when one frame skips past
 // several of them; a call inside therefore fires exactly once per run.
 #include <cstddef>
-#include <type_traits>
 #include <vector>
 
-#include "engine/actions/Action.h"
+#include "engine/actions/ActionList.h"
 
 namespace engine {
 
 class Sequence : public ActionInterval {
 public:
     // Sequence::create(a, b, c) or, as the old style has it, Sequence::create(a, b, nullptr).
-    // Takes raw pointers or RefPtrs; nulls are skipped. Null when no action is left.
+    // Takes raw pointers or RefPtrs; nulls are skipped, and an action without a duration
+    // (a Speed, a RepeatForever) is logged and left out. Null when no action is left.
     template <class... Actions>
     static RefPtr<Sequence> create(const Actions&... actions) {
-        std::vector<RefPtr<FiniteTimeAction>> list;
-        list.reserve(sizeof...(actions));
-        (append(list, actions), ...);
-        return createWithVector(list);
+        return createWithVector(collectFiniteActions("Sequence::create", actions...));
     }
     static RefPtr<Sequence> createWithVector(const std::vector<RefPtr<FiniteTimeAction>>& list);
     static RefPtr<Sequence> createWithVector(const std::vector<FiniteTimeAction*>& list);
@@ -34,11 +31,6 @@ public:
     std::size_t getActionCount() const { return m_actions.size(); }
 
 private:
-    // Takes any action; one without a duration (a Speed, a RepeatForever) is logged and
-    // left out.
-    static void append(std::vector<RefPtr<FiniteTimeAction>>& list, Action* action);
-    static void append(std::vector<RefPtr<FiniteTimeAction>>& /*list*/, std::nullptr_t) {}
-
     enum class State { Waiting, Running, Done };
     // Brings action i to its end (starting it if needed); false when this sequence was
     // stopped meanwhile.

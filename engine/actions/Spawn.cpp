@@ -8,16 +8,6 @@
 
 namespace engine {
 
-void Spawn::append(std::vector<RefPtr<FiniteTimeAction>>& list, Action* action) {
-    if (!action) return;
-    auto* finite = dynamic_cast<FiniteTimeAction*>(action);
-    if (!finite) {
-        log("Spawn::create: an action without a duration is left out");
-        return;
-    }
-    list.emplace_back(finite);
-}
-
 RefPtr<Spawn> Spawn::createWithVector(const std::vector<RefPtr<FiniteTimeAction>>& list) {
     return makeRef<Spawn>(list);
 }
@@ -25,7 +15,7 @@ RefPtr<Spawn> Spawn::createWithVector(const std::vector<RefPtr<FiniteTimeAction>
 RefPtr<Spawn> Spawn::createWithVector(const std::vector<FiniteTimeAction*>& list) {
     std::vector<RefPtr<FiniteTimeAction>> refs;
     refs.reserve(list.size());
-    for (FiniteTimeAction* a : list) append(refs, a);
+    for (FiniteTimeAction* a : list) appendFiniteAction(refs, a, "Spawn::create");
     return makeRef<Spawn>(refs);
 }
 
@@ -88,13 +78,8 @@ void Spawn::update(float t) {
 }
 
 RefPtr<Action> Spawn::clone() const {
-    std::vector<RefPtr<FiniteTimeAction>> list;
-    for (const auto& a : m_actions) {
-        auto copy = actionCast<FiniteTimeAction>(a->clone());
-        if (!copy) return nullptr;
-        list.push_back(copy);
-    }
-    return createWithVector(list);
+    auto copies = cloneActions(m_actions);
+    return copies ? createWithVector(*copies) : nullptr;
 }
 
 RefPtr<Action> Spawn::reverse() const {

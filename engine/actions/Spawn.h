@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "engine/actions/Action.h"
+#include "engine/actions/ActionList.h"
 
 namespace engine {
 
@@ -14,10 +14,7 @@ public:
     // skipped. Null when no action is left.
     template <class... Actions>
     static RefPtr<Spawn> create(const Actions&... actions) {
-        std::vector<RefPtr<FiniteTimeAction>> list;
-        list.reserve(sizeof...(actions));
-        (append(list, actions), ...);
-        return createWithVector(list);
+        return createWithVector(collectFiniteActions("Spawn::create", actions...));
     }
     static RefPtr<Spawn> createWithVector(const std::vector<RefPtr<FiniteTimeAction>>& list);
     static RefPtr<Spawn> createWithVector(const std::vector<FiniteTimeAction*>& list);
@@ -30,9 +27,6 @@ public:
     RefPtr<Action> reverse() const override;
 
 private:
-    static void append(std::vector<RefPtr<FiniteTimeAction>>& list, Action* action);
-    static void append(std::vector<RefPtr<FiniteTimeAction>>& /*list*/, std::nullptr_t) {}
-
     std::vector<RefPtr<FiniteTimeAction>> m_actions;
     std::vector<bool> m_running;
 };

@@ -46,11 +46,7 @@ void Label::setTextVerticalAlignment(TextVAlignment align) {
 }
 
 void Label::draw(Renderer& renderer, const AffineTransform& world) {
-    m_label->setAnchorPoint(Vec2(0.5f, 0.5f));
-    m_label->setPosition(m_contentSize.width / 2, m_contentSize.height / 2);
-    m_label->setColor(getDisplayedColor());
-    m_label->setOpacity(getDisplayedOpacity());
-    m_label->visit(renderer, world);
+    drawCentred(*m_label, getDisplayedColor(), renderer, world);
 }
 
 }  // namespace engine::ui

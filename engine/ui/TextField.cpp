@@ -115,12 +115,7 @@ void TextField::onExit() {
 
 void TextField::draw(Renderer& renderer, const AffineTransform& world) {
     bool empty = m_line.getText().empty();
-    m_label->setAnchorPoint(Vec2(0.5f, 0.5f));
-    m_label->setPosition(m_contentSize.width / 2, m_contentSize.height / 2);
-    const Color3B& c = empty ? kPlaceholderColor : getDisplayedColor();
-    m_label->setColor(c);
-    m_label->setOpacity(getDisplayedOpacity());
-    m_label->visit(renderer, world);
+    drawCentred(*m_label, empty ? kPlaceholderColor : getDisplayedColor(), renderer, world);
 }
 
 }  // namespace engine::ui

@@ -104,4 +104,13 @@ void Widget::onTouchCancelled(Touch* touch) {
     dispatchTouchEvent(TOUCH_EVENT_CANCELED);
 }
 
+void Widget::drawCentred(Node& picture, const Color3B& color, Renderer& renderer,
+                         const AffineTransform& world) {
+    picture.setAnchorPoint(Vec2(0.5f, 0.5f));
+    picture.setPosition(m_contentSize.width / 2, m_contentSize.height / 2);
+    picture.setColor(color);
+    picture.setOpacity(getDisplayedOpacity());
+    picture.visit(renderer, world);
+}
+
 }  // namespace engine::ui

@@ -81,6 +81,10 @@ protected:
     virtual void onSizeChanged() {}
     virtual void onPressStateChanged() {}
     void dispatchTouchEvent(TouchEventType type);
+    // Draws a picture the widget owns (not a child) centred in the widget, in `color` and
+    // the widget's displayed opacity.
+    void drawCentred(Node& picture, const Color3B& color, Renderer& renderer,
+                     const AffineTransform& world);
 
     bool m_touchEnabled = false;
     bool m_enabled = true;

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "levelgen/NumberText.h"
+
 namespace levelgen {
 namespace {
 
@@ -20,18 +22,6 @@ std::vector<std::string> words(const std::string& s) {
     std::istringstream in(s);
     for (std::string w; in >> w;) out.push_back(w);
     return out;
-}
-
-bool readInt(const std::string& text, int& value) {
-    if (text.empty()) return false;
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && ptr == text.data() + text.size();
-}
-
-bool readFloat(const std::string& text, float& value) {
-    if (text.empty()) return false;
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && ptr == text.data() + text.size() && std::isfinite(value);
 }
 
 // "IDxCOUNT", e.g. "1x30".

@@ -1,12 +1,12 @@
 #include "levelgen/LevelValidator.h"
 
-#include <charconv>
 #include <cmath>
 #include <map>
 #include <set>
 #include <tuple>
 
 #include "engine/tilemap/TileGid.h"
+#include "levelgen/NumberText.h"
 #include "levelgen/RuleText.h"
 
 namespace levelgen {
@@ -444,16 +444,9 @@ private:
                 : target.substr(colon + 1, target.find(';', colon) - colon - 1);
         const std::vector<std::string> xy = splitAll(value, ',');
         int x = -1, y = -1;
-        if (xy.size() != 2 || !readIntText(xy[0], x) || !readIntText(xy[1], y) ||
-            !m_level.isPlayable(x, y))
+        if (xy.size() != 2 || !readInt(xy[0], x) || !readInt(xy[1], y) || !m_level.isPlayable(x, y))
             fail("text", "\"" + name + "\": the target " + word +
                              " needs a playable cell x,y, not \"" + value + "\"");
-    }
-
-    static bool readIntText(const std::string& t, int& v) {
-        if (t.empty()) return false;
-        auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-        return ec == std::errc() && ptr == t.data() + t.size();
     }
 
     void checkLevelSpecific() {

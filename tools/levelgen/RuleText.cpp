@@ -1,22 +1,9 @@
 #include "levelgen/RuleText.h"
 
-#include <charconv>
-#include <cmath>
+#include "levelgen/NumberText.h"
 
 namespace levelgen {
 namespace {
-
-bool readInt(const std::string& text, int& value) {
-    if (text.empty()) return false;
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && ptr == text.data() + text.size();
-}
-
-bool readFloat(const std::string& text, float& value) {
-    if (text.empty()) return false;
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && ptr == text.data() + text.size() && std::isfinite(value);
-}
 
 bool readIntPairs(const std::string& list, std::vector<std::pair<int, int>>& out,
                   std::string& error) {

@@ -6,29 +6,17 @@
 
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureDataManager.h"
-#include "engine/base/Log.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteFrameCache.h"
-#include "engine/render/Surface.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "support/SceneFixtureTest.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
 const char* kRobot = "armature/robot.ExportJson";
-
-void addWhiteFrame(const std::string& name, int w, int h) {
-    SurfacePtr s = createRGBASurface(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) setSurfacePixel(s.get(), x, y, {255, 255, 255, 255});
-    auto tex = Texture::createWithSurface(std::move(s));
-    SpriteFrameCache::getInstance().addSpriteFrame(
-        SpriteFrame::createWithTexture(tex, Rect(0, 0, float(w), float(h))), name);
-}
 
 struct Heard {
     MovementEventType type;
@@ -36,30 +24,18 @@ struct Heard {
     std::uint64_t frame;
 };
 
-class ArmatureTest : public ::testing::Test {
+class ArmatureTest : public testsupport::SceneFixtureTest {
 protected:
     void SetUp() override {
-        Director::reset();
-        savedRoots = FileUtils::getInstance().getResourceRoots();
-        auto roots = savedRoots;
-        roots.push_back(PAVIX_TEST_FIXTURES);
-        FileUtils::getInstance().setResourceRoots(roots);
-        addWhiteFrame("robot_body.png", 20, 40);
-        addWhiteFrame("robot_arm.png", 10, 4);
-        addWhiteFrame("robot_fist.png", 6, 6);
-        setLogCapture(&logged);
-        setLogToStderr(false);
-        scene = Scene::create();
-        Director::getInstance().runWithScene(scene);
+        SceneFixtureTest::SetUp();
+        testsupport::addWhiteFrame("robot_body.png", 20, 40);
+        testsupport::addWhiteFrame("robot_arm.png", 10, 4);
+        testsupport::addWhiteFrame("robot_fist.png", 6, 6);
     }
     void TearDown() override {
-        scene.reset();
-        Director::reset();
+        SceneFixtureTest::TearDown();
         ArmatureDataManager::getInstance().clear();
         SpriteFrameCache::getInstance().removeSpriteFrames();
-        setLogCapture(nullptr);
-        setLogToStderr(true);
-        FileUtils::getInstance().setResourceRoots(savedRoots);
     }
 
     RefPtr<Armature> robot() {
@@ -74,18 +50,12 @@ protected:
                 heard.push_back({t, id, Director::getInstance().getTotalFrames()});
             });
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) Director::getInstance().step(kFrame);
-    }
     int count(MovementEventType t) const {
         int n = 0;
         for (auto& h : heard) n += h.type == t;
         return n;
     }
 
-    std::vector<std::string> savedRoots;
-    std::string logged;
-    RefPtr<Scene> scene;
     std::vector<Heard> heard;
 };
 

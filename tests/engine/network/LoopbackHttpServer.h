@@ -7,34 +7,27 @@
 #include <atomic>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "support/LoopbackServer.h"
 
 class LoopbackHttpServer {
 public:
     LoopbackHttpServer();
-    ~LoopbackHttpServer();
-    LoopbackHttpServer(const LoopbackHttpServer&) = delete;
-    LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
 
-    bool ok() const { return m_listenFd >= 0; }
+    bool ok() const { return m_server.ok(); }
     std::string url(const std::string& path) const;
-    void stop();
+    void stop() { m_server.stop(); }
 
     // Raw request texts received so far (request line and headers).
     std::vector<std::string> requests() const;
     int answered() const { return m_answered.load(); }
 
 private:
-    void acceptLoop();
-    void serve(int fd);
+    void serve(int fd, const std::string& request);
 
-    int m_listenFd = -1;
-    int m_port = 0;
-    std::atomic<bool> m_stop{false};
     std::atomic<int> m_answered{0};
-    std::thread m_acceptThread;
     mutable std::mutex m_mutex;
-    std::vector<std::thread> m_connections;
     std::vector<std::string> m_requests;
+    LoopbackServer m_server;  // last: its threads use the members above
 };

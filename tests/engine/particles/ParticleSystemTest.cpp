@@ -3,43 +3,19 @@
 
 #include <string>
 
-#include "engine/base/Log.h"
 #include "engine/particles/ParticleFile.h"
 #include "engine/particles/ParticleSystem.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/render/MotionStreak.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "support/SceneFixtureTest.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
-
-class ParticleTest : public ::testing::Test {
+class ParticleTest : public testsupport::SceneFixtureTest {
 protected:
-    void SetUp() override {
-        Director::reset();
-        savedRoots = FileUtils::getInstance().getResourceRoots();
-        auto roots = savedRoots;
-        roots.push_back(PAVIX_TEST_FIXTURES);
-        FileUtils::getInstance().setResourceRoots(roots);
-        setLogCapture(&logged);
-        setLogToStderr(false);
-        scene = Scene::create();
-        Director::getInstance().runWithScene(scene);
-    }
-    void TearDown() override {
-        scene.reset();
-        Director::reset();
-        setLogCapture(nullptr);
-        setLogToStderr(true);
-        FileUtils::getInstance().setResourceRoots(savedRoots);
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) Director::getInstance().step(kFrame);
-    }
     // The board's burst: 50 particles at once for 0.15 s, living 0.5 +- 0.3 s.
     RefPtr<ParticleSystem> burst() {
         auto ps = ParticleSystem::create(50);
@@ -61,10 +37,6 @@ protected:
         ps->setAutoRemoveOnFinish(true);
         return ps;
     }
-
-    std::vector<std::string> savedRoots;
-    std::string logged;
-    RefPtr<Scene> scene;
 };
 
 TEST_F(ParticleTest, AllAtOnceBurstEmitsItsWholeBudgetOnTheFirstFrameAndRemovesItself) {

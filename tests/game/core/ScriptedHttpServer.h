@@ -4,10 +4,9 @@
 // For the network-time tests; it never leaves the loopback interface.
 #include <atomic>
 #include <chrono>
-#include <mutex>
 #include <string>
-#include <thread>
-#include <vector>
+
+#include "support/LoopbackServer.h"
 
 class ScriptedHttpServer {
 public:
@@ -18,31 +17,22 @@ public:
     };
 
     explicit ScriptedHttpServer(Script script);
-    ~ScriptedHttpServer();
-    ScriptedHttpServer(const ScriptedHttpServer&) = delete;
-    ScriptedHttpServer& operator=(const ScriptedHttpServer&) = delete;
 
-    bool ok() const { return m_listenFd >= 0; }
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/"; }
+    bool ok() const { return m_server.ok(); }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(m_server.port()) + "/"; }
     int received() const { return m_received.load(); }
     int answered() const { return m_answered.load(); }
-    void stop();
+    void stop() { m_server.stop(); }
 
     // A complete answer with this status and extra header lines (each ending "\r\n").
     static std::string answer(int status, const std::string& headers,
                               const std::string& body = "ok");
 
 private:
-    void acceptLoop();
     void serve(int fd);
 
     Script m_script;
-    int m_listenFd = -1;
-    int m_port = 0;
-    std::atomic<bool> m_stop{false};
     std::atomic<int> m_received{0};
     std::atomic<int> m_answered{0};
-    std::thread m_acceptThread;
-    std::mutex m_mutex;
-    std::vector<std::thread> m_connections;
+    LoopbackServer m_server;  // last: its threads use the members above
 };

@@ -31,6 +31,16 @@ public:
     // The home position in the display's top panel.
     virtual engine::Vec2 getStartPos() const = 0;
     virtual void hit(int n) = 0;
+    // At a settle: whether the boss turns to its big face now, and its turn count (it
+    // reads the board's needItemLogic to count only turns after a player move).
+    virtual void checkBigFace() {}
+    virtual void step() {}
+    // What the board's touch control needs while the boss plays: whether its projectiles
+    // are in flight (no selection then), whether big-face swipes are counted now, and one
+    // counted swipe (true: left to right).
+    virtual bool hasBulletsInFlight() const { return false; }
+    virtual bool isSwipeOpen() const { return false; }
+    virtual void bigFaceHit(bool /*leftToRight*/) {}
 };
 
 // The mascot of the top panel on a level without a boss.
@@ -66,6 +76,9 @@ public:
     virtual BoardMascot* getGirl() const = 0;
     // The target counters in the order they were made (empty outside the story mode).
     virtual const std::vector<BoardTargetCounter*>& getTargetNodes() const = 0;
+    // Whether the booster bar's extra-moves booster is still launching its bullets (no
+    // out-of-moves while it does). A display without a booster bar never is.
+    virtual bool isAddingMoves() const { return false; }
 };
 
 // The level scene's services to the board. The default host makes a headless display and
@@ -80,6 +93,16 @@ public:
     virtual engine::Node* getItemFlyLayer() { return nullptr; }
     // One achievement event (the achievement chains count it or not).
     virtual void complateByTye(int /*type*/, int /*value*/) {}
+    // The achievement tracker's count of pieces collected since the board last settled.
+    virtual int getCandyNum() const { return m_candyNum; }
+    virtual void setCandyNum(int n) { m_candyNum = n; }
+    // The tracker's win flag: once set, later events (type 0 aside) are not counted.
+    virtual void setAchieveWin(bool /*on*/) {}
+    // The options menu's tip switch: the board shows its move hint only while it is on.
+    virtual bool isTipOn() const { return true; }
+
+private:
+    int m_candyNum = 0;
 };
 
 // The current host; the default one when none is installed.

@@ -32,6 +32,10 @@ bool HeadlessTargetCounter::init(int id, int required) {
     return true;
 }
 
+engine::RefPtr<HeadlessBoss> HeadlessBoss::create() {
+    return engine::makeRef<HeadlessBoss>();
+}
+
 engine::RefPtr<BoardHudHeadless> BoardHudHeadless::create(int gameType) {
     return engine::makeRef<BoardHudHeadless>(gameType);
 }
@@ -50,7 +54,13 @@ void BoardHudHeadless::setData(const std::vector<_SingelTarget>& targets, int mo
     m_bossData = std::move(boss);
     for (BoardTargetCounter* counter : m_targets) counter->removeFromParent();
     m_targets.clear();
+    if (m_boss) m_boss->removeFromParent();
+    m_boss.reset();
     if (m_gameType != Game_Type_Story) return;
+    if (m_bossData.id >= 1) {
+        m_boss = HeadlessBoss::create();
+        m_top->addChild(m_boss.get());
+    }
     for (std::size_t i = 0; i < targets.size(); ++i) {
         auto counter = HeadlessTargetCounter::create(targets[i].id, targets[i].count);
         counter->setPosition(35.0f * static_cast<float>(i % 2), 35.0f * static_cast<float>(i / 2));

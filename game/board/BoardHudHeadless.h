@@ -1,7 +1,7 @@
 #pragma once
 // A heads-up display with no pictures: it keeps the moves, the score, the flags and one
 // counter per target, so a board can be loaded and played headless (tests, the level
-// checker). It makes no boss and no mascot.
+// checker). It makes no mascot; a story level with a boss gets a HeadlessBoss.
 #include <vector>
 
 #include "board/BoardHost.h"
@@ -20,6 +20,21 @@ private:
     int m_id = 0;
     int m_required = 0;
     int m_collected = 0;
+};
+
+// A boss with a life of 100 that every piece reaching it lowers by the piece's count; it
+// never attacks and never shows its big face. Story levels with a boss play headless
+// against it.
+class HeadlessBoss : public BoardBoss {
+public:
+    static engine::RefPtr<HeadlessBoss> create();
+    float getBossLife() const override { return m_life; }
+    bool isBigFace() const override { return false; }
+    engine::Vec2 getStartPos() const override { return engine::Vec2(0, 0); }
+    void hit(int n) override { m_life -= static_cast<float>(n); }
+
+private:
+    float m_life = 100;
 };
 
 class BoardHudHeadless : public BoardHud {
@@ -44,7 +59,7 @@ public:
     void setIsInWinLogic(bool on) override { m_inWinLogic = on; }
     engine::Node* getTop() override { return m_top.get(); }
 
-    BoardBoss* getBoss() const override { return nullptr; }
+    BoardBoss* getBoss() const override { return m_boss.get(); }
     BoardMascot* getGirl() const override { return nullptr; }
     const std::vector<BoardTargetCounter*>& getTargetNodes() const override { return m_targets; }
 
@@ -69,5 +84,6 @@ private:
     bool m_inWinLogic = false;
     _BossData m_bossData;
     engine::RefPtr<engine::Node> m_top;
+    engine::RefPtr<HeadlessBoss> m_boss;         // child of the top panel
     std::vector<BoardTargetCounter*> m_targets;  // children of the top panel
 };

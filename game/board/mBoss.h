@@ -20,6 +20,7 @@
 #include "engine/text/LabelTTF.h"
 
 class mMapBase;
+class mMapItem;
 
 class mMapBoss : public BoardBoss {
 public:
@@ -57,8 +58,10 @@ public:
     void setStartPos(engine::Vec2 p) { startPos = p; }
 
     void tick(float dt);
-    bool checkBigFace();
-    void step();
+    // At a settle, before step: 12 or more damage taken while stunned opens the big face
+    // (isBigFace() tells the board).
+    void checkBigFace() override;
+    void step() override;
     void attack();
     void setStun(bool on);
     void angry() { isAngry = true; }
@@ -115,7 +118,7 @@ private:
     void endBigFace();
     void showLife();
     // The pieces an attack may aim at.
-    std::vector<class mMapItem*> attackCandidates() const;
+    std::vector<mMapItem*> attackCandidates() const;
     // The picture a projectile carrying id shows, or null for the default body.
     static engine::RefPtr<engine::Node> carriedBody(int id);
     // The armature's origin on the screen.

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "board/BoardParticles.h"
 #include "board/mMapBase.h"
 #include "board/mMapItem.h"
 #include "core/mData.h"
@@ -20,8 +19,7 @@
 #include "engine/render/Sprite.h"
 #include "toolkit/BaseParticle.h"
 
-mBullet::Flight mBullet::planCurvedFlight(engine::Vec2 start, engine::Vec2 end,
-                                          float bulgeFactor) {
+mBullet::Flight mBullet::planCurvedFlight(engine::Vec2 start, engine::Vec2 end, float bulgeFactor) {
     Flight f;
     f.end = end;
     f.heading = static_cast<float>(mMath::getTurnDegree2(start, end));
@@ -63,7 +61,9 @@ void mBullet::setBodySprite(engine::Node* node) {
     addChild(node);
 }
 
-void mBullet::setTargetPos(engine::Vec2 cell) { startCellFlight(cell, kPauseAfterArrival); }
+void mBullet::setTargetPos(engine::Vec2 cell) {
+    startCellFlight(cell, kPauseAfterArrival);
+}
 
 void mBullet::onMoveActionOver() {
     isDone = true;
@@ -96,8 +96,8 @@ void mBullet::makeTail(const TailStyle& style) {
     parent->addChild(streak.get(), -1);
     if (style.colourCycle) {
         // Seven tints of 0.05 s, round and round: the rainbow of the power-up beams.
-        static const engine::Color3B cycle[] = {{255, 0, 0},   {0, 255, 0},   {0, 0, 255},
-                                                {0, 255, 255}, {255, 255, 0}, {255, 0, 255},
+        static const engine::Color3B cycle[] = {{255, 0, 0},    {0, 255, 0},   {0, 0, 255},
+                                                {0, 255, 255},  {255, 255, 0}, {255, 0, 255},
                                                 {255, 255, 255}};
         std::vector<engine::RefPtr<engine::FiniteTimeAction>> tints;
         for (const auto& c : cycle) tints.push_back(engine::TintTo::create(0.05f, c));
@@ -134,7 +134,9 @@ void mBullet::runFlight(engine::ActionInterval* move, float pause) {
     runAction(seq.get());
 }
 
-mMapItem* mBullet::pieceAtTarget() const { return map ? map->getItemByPos(targetCell) : nullptr; }
+mMapItem* mBullet::pieceAtTarget() const {
+    return map ? map->getItemByPos(targetCell) : nullptr;
+}
 
 engine::Vec2 mBullet::targetCentre() const {
     if (!map) return engine::Vec2();

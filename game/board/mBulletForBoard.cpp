@@ -19,13 +19,17 @@ void mBulletForAddNum::addTail() {
     makeTail({0.8f, 55, "image/item/bullettail.png", true, false});
 }
 
-void mBulletForAddNum::addTailSmoke() { makeSmoke(); }
+void mBulletForAddNum::addTailSmoke() {
+    makeSmoke();
+}
 
 engine::RefPtr<mBulletForCross> mBulletForCross::create() {
     return engine::makeRef<mBulletForCross>();
 }
 
-void mBulletForCross::addTail() { makeTail({2, 40, "image/item/crosstail.png", true, true}); }
+void mBulletForCross::addTail() {
+    makeTail({2, 40, "image/item/crosstail.png", true, true});
+}
 
 engine::RefPtr<mBulletForColorDestory> mBulletForColorDestory::create() {
     return engine::makeRef<mBulletForColorDestory>();
@@ -50,4 +54,6 @@ void mBulletForColorDestory::addTail() {
     makeTail({2, 55, "image/item/bullettail.png", true, true});
 }
 
-void mBulletForColorDestory::addTailSmoke() { makeSmoke(); }
+void mBulletForColorDestory::addTailSmoke() {
+    makeSmoke();
+}

@@ -5,7 +5,9 @@
 #include "board/mMapItemKinds.h"
 #include "engine/base/Log.h"
 
-engine::RefPtr<mBulletForBoss> mBulletForBoss::create() { return engine::makeRef<mBulletForBoss>(); }
+engine::RefPtr<mBulletForBoss> mBulletForBoss::create() {
+    return engine::makeRef<mBulletForBoss>();
+}
 
 bool mBulletForBoss::init() {
     if (!mBullet::init()) return false;
@@ -38,4 +40,6 @@ void mBulletForBoss::onGetTarget() {
     map->replaceItemByItem(piece, replacement.get());
 }
 
-void mBulletForBoss::addTailSmoke() { makeSmoke(); }
+void mBulletForBoss::addTailSmoke() {
+    makeSmoke();
+}

@@ -7,7 +7,9 @@
 #include "engine/actions/PathActions.h"
 #include "engine/base/Log.h"
 
-engine::RefPtr<mBulletForWin> mBulletForWin::create() { return engine::makeRef<mBulletForWin>(); }
+engine::RefPtr<mBulletForWin> mBulletForWin::create() {
+    return engine::makeRef<mBulletForWin>();
+}
 
 bool mBulletForWin::init() {
     if (!mBullet::init()) return false;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "board/BoardParticles.h"
+#include "board/mBullet.h"
 #include "board/mMapBuff.h"
 #include "board/mMapDialog.h"
 #include "board/mMapHelp.h"
@@ -54,11 +55,7 @@ bool mMapBase::init() {
     touch->setMap(this);
     addChild(touch.get(), 0);
     touchControl = touch.get();
-    schedule(
-        [this](float dt) {
-            if (gameUI) gameUI->tick(dt);
-        },
-        "tick");
+    schedule([this](float dt) { tick(dt); }, "tick");
     return true;
 }
 
@@ -221,68 +218,17 @@ mMapBuff* mMapBase::getBuffByPos(engine::Vec2 cell) const {
 mMapItem* mMapBase::getItemByPos(engine::Vec2 cell) const {
     const int tag = tagOf(cell);
     if (tag < 0) return nullptr;
-    return dynamic_cast<mMapItem*>(itemBox->getChildByTag(tag));
+    // A piece already taken off keeps its tag until the turn cycle scores it; the piece
+    // standing in the cell is the one not collected.
+    for (const auto& node : itemBox->getChildren()) {
+        if (node->getTag() != tag) continue;
+        auto* item = static_cast<mMapItem*>(node.get());
+        if (!item->isCollected) return item;
+    }
+    return nullptr;
 }
 
 void mMapBase::addScore(int n) {
     score += n;
     if (gameUI) gameUI->setScore(score);
-}
-
-// --- pieces leaving the board ----------------------------------------------------------
-
-std::vector<mMapItem*> mMapBase::getItemsAroundPos(engine::Vec2 cell) const {
-    std::vector<mMapItem*> out;
-    const engine::Vec2 around[] = {
-        {cell.x, cell.y - 1}, {cell.x, cell.y + 1}, {cell.x - 1, cell.y}, {cell.x + 1, cell.y}};
-    for (const engine::Vec2& c : around)
-        if (mMapItem* item = getItemByPos(c)) out.push_back(item);
-    return out;
-}
-
-void mMapBase::removeItem_pre(mMapItem* item, bool hitNeighbours) {
-    if (!item) return;
-    engine::RefPtr<mMapItem> keep(item);
-    const engine::Vec2 cell = item->getPos();
-    if (hitNeighbours && !item->isFrozen) {
-        for (mMapItem* n : getItemsAroundPos(cell)) {
-            if (n->isCollected || n->isFrozen) {
-                engine::log("冻着");
-                continue;
-            }
-            n->hitBy(item);
-        }
-    }
-    const bool tinted = item->index >= 1 && item->index <= 12;
-    if (auto burst = BoardParticles::burst(tinted, item->getEffectColor())) {
-        burst->setPosition(cellCentre(cell));
-        addChild(burst.get(), 999);
-    }
-    if (item->isFrozen) {
-        item->setFreeze(false);
-    } else {
-        if (help) help->onDelItem(cell);
-        if (mMapBuff* buff = getBuffByPos(cell)) {
-            buff->start(item->index);
-            isBuffRunning = true;
-        }
-        const int x = floorToInt(cell.x), y = floorToInt(cell.y);
-        clearCellBits(x, y, static_cast<CellBits>(item->index) & CELL_ID_MASK);
-        clearCellBits(x, y, CELL_OCCUPIED | CELL_MATCHED);
-        if (item->isTargetPiece || item->index == TileGID_ITEM_Key)
-            item->fly();
-        else
-            item->isCollected = true;
-    }
-    isStable = false;
-}
-
-void mMapBase::replaceItemByItem(mMapItem* old, mMapItem* replacement) {
-    if (!old || !replacement) return;
-    const engine::Vec2 cell = old->getPos();
-    old->setTag(kReplacedTag);
-    old->isCollected = true;
-    addItemToBox(cell, replacement);
-    if (help) help->onChangeItem(cell);
-    isStable = false;
 }

@@ -18,6 +18,7 @@
 #include "engine/tilemap/TileMap.h"
 
 class mMapItem;
+class mBullet;
 class mMapSpecial;
 class mMapBuff;
 class mMapTouchControl;
@@ -56,7 +57,7 @@ public:
     engine::TileMap* getTiledMap() const { return tiledMap; }
     bool isWin() const { return win; }
     bool isMoving() const { return isBoardMoving; }
-    mMapItem* getSelItem() const { return selItem; }
+    mMapItem* getSelItem() const { return selItem.get(); }
     void setSelItem(mMapItem* item);
 
     void addItemToBox(engine::Vec2 cell, mMapItem* item);
@@ -90,11 +91,77 @@ public:
     void getSameTiles_horizontal(int id, engine::Vec2 cell, int& start, int& end) const;
     void getSameTiles_vertical(int id, engine::Vec2 cell, int& start, int& end) const;
 
-    // --- pieces leaving the board ------------------------------------------------------
+    // --- the turn cycle ------------------------------------------------------------------
+    // The per-frame step: display, dialogue, pieces, win test, then one phase of the turn.
+    void tick(float dt);
+    // Ticks the fired power-ups (and the board's projectiles) and drops the finished ones;
+    // true while any still runs.
+    bool checkBuffRunning(float dt);
+    void doItemLogic();
+    bool checkItemLogicRunning(float dt);
+
+    // --- projectiles --------------------------------------------------------------------
+    // Projectiles that belong to the board itself (power-ups, boosters, pieces' shots):
+    // the board ticks them every frame, holds the power-up phase open while any flies and
+    // drops each once its done flag is set. The caller adds the node to a parent itself.
+    void addBullet(mBullet* bullet);
+    const std::vector<engine::RefPtr<mBullet>>& getBullets() const { return bullets; }
+    void tickBullets(float dt);
+
+    // --- matching -------------------------------------------------------------------------
+    // One removal group: its pieces in line order (absorbed crossing groups inserted after
+    // the crossing piece). Held, so a piece stays valid for the whole wave.
+    using ItemGroup = std::vector<engine::RefPtr<mMapItem>>;
+    using GroupList = std::vector<ItemGroup>;
+    // Every run of the board, grouped; marks the cells CELL_MATCHED.
+    GroupList getRemoveItemArray();
+    std::vector<engine::RefPtr<mMapBuff>> tryMakeBuffByList(const GroupList& groups);
+    // The power-up a group's shape earns (crossX / crossY -1 when the group has none).
+    engine::RefPtr<mMapBuff> tryMakeBuff(int crossX, int crossY, int minX, int maxX, int minY,
+                                         int maxY);
+    // The shared column (crossX) and row (crossY) of a group's last consecutive pairs.
+    static void getCrossing(const ItemGroup& group, int& crossX, int& crossY);
+
+    // --- removal --------------------------------------------------------------------------
+    // One removal wave; true when it removed groups or a wave waits for its delay.
+    bool checkDelete();
+    void removeItemsByList(const GroupList& groups);
+    void removeStickByList(const GroupList& groups);
+    void removeCross(engine::Vec2 cell);
+    void removeSameColor(engine::Vec2 cell);
+    void removeStick();
+    void changeAddNum();
+    void runBuff();
     void removeItem_pre(mMapItem* item, bool hitNeighbours);
     void replaceItemByItem(mMapItem* old, mMapItem* replacement);
     // The pieces above, below, left and right of a cell.
     std::vector<mMapItem*> getItemsAroundPos(engine::Vec2 cell) const;
+
+    // --- gravity and refill -----------------------------------------------------------
+    bool checkMove();
+    bool fallDown(mMapItem* item);
+    engine::Vec2 getBlankPos(int x, int y) const;
+    void moveItemToBox(mMapItem* item, engine::Vec2 to);
+    bool allItemStand() const;
+    void tryMakeItem();
+    // Draws a refill id for the landing cell; 0 when the pool cannot give one there.
+    int drawRefillId(engine::Vec2 landing);
+
+    // --- possible moves and shuffle ---------------------------------------------------
+    // One point list per possible swap that would complete a run.
+    using PointList = std::vector<engine::Vec2>;
+    void check(std::vector<PointList>& out);
+    // Whether any swap would complete a run (the same search, stopping at the first).
+    bool hasPossibleMove();
+    void wash();
+
+    // --- swaps ----------------------------------------------------------------------------
+    void exchangeItem(mMapItem* a, mMapItem* b);
+    // Whether the piece selected at s may swap with the cell t (neighbours, no lock at t,
+    // no wall between).
+    bool canSwap(engine::Vec2 s, engine::Vec2 t) const;
+    // The player swap of the touched piece with the selected one.
+    void makePlayerSwap(mMapItem* touched, mMapItem* selected);
 
     // --- effects -------------------------------------------------------------------------
     void addEffectToPos(const std::string& name, engine::Vec2 cell);
@@ -118,8 +185,8 @@ public:
     engine::Node* buffBox = nullptr;
     engine::Node* glowBox = nullptr;
     int score = 0;
-    mMapItem* swapItemA = nullptr;
-    mMapItem* swapItemB = nullptr;
+    engine::RefPtr<mMapItem> swapItemA;  // the touched piece of the pending swap
+    engine::RefPtr<mMapItem> swapItemB;  // the selected piece of the pending swap
     int ghostCount = 0;
     bool isStable = false;
     bool needItemLogic = false;
@@ -140,7 +207,7 @@ public:
     bool isFirstTick = true;
     int gameType = Game_Type_Story;
     bool isBoardMoving = true;
-    mMapItem* selItem = nullptr;
+    engine::RefPtr<mMapItem> selItem;
     float hintTimer = 0;
     BoardArmature* banner = nullptr;  // child
     struct ItemPool {
@@ -150,6 +217,13 @@ public:
     std::vector<_SingelTarget> targets;
     _BossData bossData;
     int moves = 0;
+    std::vector<engine::RefPtr<mBullet>> bullets;
+    // Idle seconds before the move hint shows.
+    static constexpr float kHintDelay = 5.0f;
+    // Seconds between two removal waves.
+    static constexpr float kWaveDelay = 0.1f;
+    // Draws a spawner makes before it falls back to the first pool id that fits.
+    static constexpr int kRefillDraws = 64;
 
     // The tag a piece or stick takes when it is replaced and waits to be scored.
     static constexpr int kReplacedTag = -9999;
@@ -164,4 +238,17 @@ private:
     // A pool id that completes no run at the cell, or 0 when the pool gives none.
     int drawFillId(engine::Vec2 cell);
     void makeBanner();
+    void collectFinishedPieces(float dt);
+    void testWin();
+    void tickDialogue();
+    void phaseSwapCheck();
+    void phaseBuff(float dt);
+    void phaseItemLogic(float dt);
+    void phaseIdle(float dt);
+    void settle();
+    void nextTutorialStep();
+    void removeColourGroup(const ItemGroup& group);
+    void removeLittleGroup(const ItemGroup& group);
+    void collectKeys();
+    void hitStick(mMapSpecial* stick, int x, int y, bool report);
 };

@@ -28,6 +28,8 @@ public:
 
     virtual void tick(float) {}
     virtual void doBuff() { isWaiting = false; }
+    // A fired power-up runs while its projectiles fly.
+    virtual bool isRunning() const { return !bullets.empty(); }
 
     int buffId = 0;
     engine::Sprite* body = nullptr;  // child

@@ -277,10 +277,9 @@ TEST_F(ModelTest, MovesAccelerateFromRestAndKeepTheirRate) {
     item->startMoveAction(engine::MoveBy::create(0.5f, engine::Vec2(0, -68)).get(),
                           mMapItem::MOVE_KIND_DOWN);
     EXPECT_TRUE(item->inMove && item->isDropAnim && item->needDropAnim);
-    // The piece ticks itself here, as the board does every frame.
+    // The board, in the scene, ticks its pieces every frame.
     float t = 0;
     while (item->inMove && t < 3) {
-        item->tick(1.0f / 60);
         engine::Director::getInstance().step(1.0f / 60);
         t += 1.0f / 60;
     }

@@ -1,0 +1,239 @@
+#include "board/BoardDriver.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "board/mMapItem.h"
+#include "core/mData.h"
+#include "core/mMath.h"
+#include "core/mSave.h"
+#include "engine/scene/Director.h"
+
+namespace {
+
+bool touchable(const mMapItem* item) {
+    return item && item->canSelect &&
+           ((item->index >= 1 && item->index <= 12) || item->index == TileGID_ITEM_Key);
+}
+
+}  // namespace
+
+BoardDriver::BoardDriver() = default;
+
+BoardDriver::~BoardDriver() {
+    if (m_board) m_board->removeFromParent();
+    m_board.reset();
+    m_scene.reset();
+}
+
+bool BoardDriver::load(int level, int mode, std::uint32_t seed) {
+    if (m_board) m_board->removeFromParent();
+    m_board.reset();
+    mMath::seed(seed);
+    mData::m_CurMode = mode;
+    // The conversation waits for a player; a headless game starts after it.
+    if (mSave::getIntForKey("USERDATA_StageDialog") < level)
+        mSave::setIntForKey("USERDATA_StageDialog", level);
+    engine::Director& director = engine::Director::getInstance();
+    if (!m_scene) {
+        // Play in the running scene when there is one (a test's), else in our own.
+        m_scene = director.getRunningScene();
+        if (!m_scene) {
+            m_scene = engine::Scene::create();
+            director.runWithScene(m_scene.get());
+            director.step(0);
+        }
+    }
+    m_board = mMapBase::createByID(level, mode);
+    if (!m_board) return false;
+    m_scene->addChild(m_board.get(), 1);
+    m_startMoves = m_board->gameUI ? m_board->gameUI->getStep() : 0;
+    m_frames = 0;
+    m_fault.clear();
+    return true;
+}
+
+void BoardDriver::step(int frames) {
+    engine::Director& director = engine::Director::getInstance();
+    for (int i = 0; i < frames; ++i) {
+        director.step(kFrame);
+        ++m_frames;
+        if (m_checkEveryFrame && m_fault.empty() && m_board) {
+            std::string fault = consistencyFault(*m_board);
+            if (!fault.empty()) {
+                char at[48];
+                std::snprintf(at, sizeof at, "frame %d: ", m_frames);
+                m_fault = at + fault;
+            }
+        }
+    }
+}
+
+bool BoardDriver::ended() const {
+    if (!m_board) return true;
+    if (m_board->isWin()) return true;
+    return m_board->gameUI && m_board->gameUI->getStepOver();
+}
+
+bool BoardDriver::waitStable() {
+    for (int i = 0; i < kMaxFramesPerTurn; ++i) {
+        if (ended()) return false;
+        if (m_board->isStable && !m_board->isMoving() && !m_board->isSwapping) return true;
+        step();
+    }
+    return false;
+}
+
+void BoardDriver::tap(engine::Vec2 cell) {
+    const engine::Vec2 world = m_board->convertToWorldSpace(m_board->cellCentre(cell));
+    engine::TouchDispatcher& touches = engine::Director::getInstance().getTouchDispatcher();
+    const int id = ++m_touchId;
+    touches.touchBegan(id, world);
+    touches.touchEnded(id, world);
+}
+
+bool BoardDriver::play(const Move& move) {
+    if (!waitStable()) return false;
+    const engine::Vec2 a(static_cast<float>(move.x), static_cast<float>(move.y));
+    const engine::Vec2 b(static_cast<float>(move.x + move.dx),
+                         static_cast<float>(move.y + move.dy));
+    m_board->setSelItem(nullptr);
+    tap(a);
+    tap(b);
+    if (!m_board->isSwapping) {
+        m_board->setSelItem(nullptr);
+        return false;
+    }
+    step();
+    waitStable();
+    return true;
+}
+
+std::vector<BoardDriver::Move> BoardDriver::allowedMoves(bool formingRunOnly) const {
+    std::vector<Move> moves;
+    if (!m_board) return moves;
+    mMapBase& b = *m_board;
+    for (int y = 0; y < b.rows(); ++y) {
+        for (int x = 0; x < b.columns(); ++x) {
+            const engine::Vec2 s(static_cast<float>(x), static_cast<float>(y));
+            mMapItem* first = b.getItemByPos(s);
+            if (!touchable(first) || (b.getCell(x, y) & CELL_LOCKED)) continue;
+            for (const Move& m : {Move{x, y, 1, 0}, Move{x, y, 0, 1}}) {
+                const engine::Vec2 t(static_cast<float>(x + m.dx), static_cast<float>(y + m.dy));
+                mMapItem* second = b.getItemByPos(t);
+                if (!touchable(second) || !b.canSwap(s, t)) continue;
+                if (formingRunOnly) {
+                    const CellBits wa = b.getCell(x, y), wb = b.getCell(x + m.dx, y + m.dy);
+                    if ((wa & CELL_ITEM_MASK) == (wb & CELL_ITEM_MASK)) continue;
+                    // Try it on the grid and put it back.
+                    b.setCell(x, y, (wa & CELL_FIXED_MASK) | (wb & CELL_ITEM_MASK));
+                    b.setCell(x + m.dx, y + m.dy, (wb & CELL_FIXED_MASK) | (wa & CELL_ITEM_MASK));
+                    bool forms = false;
+                    for (const engine::Vec2& c : {s, t}) {
+                        const int id = static_cast<int>(
+                            b.getCell(static_cast<int>(c.x), static_cast<int>(c.y)) &
+                            CELL_ITEM_MASK);
+                        int s0 = 0, e0 = 0, s1 = 0, e1 = 0;
+                        b.getSameTiles_horizontal(id, c, s0, e0);
+                        b.getSameTiles_vertical(id, c, s1, e1);
+                        forms = forms || e0 - s0 > 1 || e1 - s1 > 1;
+                    }
+                    b.setCell(x, y, wa);
+                    b.setCell(x + m.dx, y + m.dy, wb);
+                    if (!forms) continue;
+                }
+                moves.push_back(m);
+            }
+        }
+    }
+    return moves;
+}
+
+bool BoardDriver::pickMove(Move& out, int anyChancePercent) {
+    std::vector<Move> moves;
+    if (anyChancePercent <= 0 || mMath::random(100) >= anyChancePercent) moves = allowedMoves(true);
+    if (moves.empty()) moves = allowedMoves(false);
+    if (moves.empty()) return false;
+    out = moves[static_cast<std::size_t>(mMath::random(static_cast<int>(moves.size())))];
+    return true;
+}
+
+BoardDriver::Result BoardDriver::result() const {
+    Result r;
+    if (!m_board) return r;
+    r.score = m_board->score;
+    r.won = m_board->isWin();
+    if (BoardHud* hud = m_board->gameUI.get()) {
+        r.movesUsed = m_startMoves - hud->getStep();
+        r.outOfMoves = hud->getStepOver();
+        for (const BoardTargetCounter* c : hud->getTargetNodes())
+            if (c->getCollected() < c->getRequired())
+                r.targetsLeft += c->getRequired() - c->getCollected();
+    }
+    r.digest = digest();
+    return r;
+}
+
+std::uint64_t BoardDriver::digest() const {
+    std::uint64_t h = 14695981039346656037ull;
+    const auto mix = [&h](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) {
+            h ^= (v >> (8 * i)) & 0xffu;
+            h *= 1099511628211ull;
+        }
+    };
+    if (!m_board) return h;
+    for (CellBits word : m_board->grid) mix(word);
+    mix(static_cast<std::uint32_t>(m_board->score));
+    mix(static_cast<std::uint32_t>(m_board->gameUI ? m_board->gameUI->getStep() : 0));
+    return h;
+}
+
+std::string BoardDriver::consistencyFault(const mMapBase& board) {
+    char text[160];
+    int owners[kBoardMaxCells * kBoardMaxCells] = {};
+    for (const auto& node : board.itemBox->getChildren()) {
+        const auto* item = static_cast<const mMapItem*>(node.get());
+        if (item->isCollected || item->isFlying) continue;
+        const int x = static_cast<int>(std::floor(item->getPos().x));
+        const int y = static_cast<int>(std::floor(item->getPos().y));
+        if (!board.isInMap(x, y)) {
+            std::snprintf(text, sizeof text, "piece %d outside the map at (%d, %d)", item->index, x,
+                          y);
+            return text;
+        }
+        const CellBits word = board.getCell(x, y);
+        if (item->getTag() != board.tagOf(item->getPos())) {
+            std::snprintf(text, sizeof text, "piece %d at (%d, %d) has tag %d", item->index, x, y,
+                          item->getTag());
+            return text;
+        }
+        if (static_cast<int>(word & CELL_ID_MASK) != item->index || !(word & CELL_OCCUPIED)) {
+            std::snprintf(text, sizeof text, "piece %d at (%d, %d) but the cell word is 0x%x",
+                          item->index, x, y, static_cast<unsigned>(word));
+            return text;
+        }
+        if (!(word & CELL_PLAYABLE)) {
+            std::snprintf(text, sizeof text, "piece %d on the unplayable cell (%d, %d)",
+                          item->index, x, y);
+            return text;
+        }
+        if (++owners[x * kBoardMaxCells + y] > 1) {
+            std::snprintf(text, sizeof text, "two pieces in (%d, %d)", x, y);
+            return text;
+        }
+    }
+    for (int x = 0; x < board.columns(); ++x) {
+        for (int y = 0; y < board.rows(); ++y) {
+            const CellBits word = board.getCell(x, y);
+            if (owners[x * kBoardMaxCells + y]) continue;
+            if ((word & CELL_OCCUPIED) || (word & CELL_ID_MASK)) {
+                std::snprintf(text, sizeof text,
+                              "cell (%d, %d) holds no piece but its word is 0x%x", x, y,
+                              static_cast<unsigned>(word));
+                return text;
+            }
+        }
+    }
+    return {};
+}

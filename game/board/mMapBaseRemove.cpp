@@ -1,0 +1,365 @@
+// Removal waves: the matched groups leave the board together; sticks between matched
+// pieces crack, little pieces merge, neighbours take hits that become counts, keys on an
+// exit cell are collected, started power-ups fire and the power-ups the shapes earned are
+// laid down. Also the single-piece removal and the cross removal of power-up 32.
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "board/BoardParticles.h"
+#include "board/mMapBase.h"
+#include "board/mMapBuff.h"
+#include "board/mMapHelp.h"
+#include "board/mMapItem.h"
+#include "board/mMapSpecial.h"
+#include "board/mTipNumNode.h"
+#include "core/mData.h"
+#include "core/mMusic.h"
+#include "engine/base/Log.h"
+
+namespace {
+
+int toInt(float v) {
+    return static_cast<int>(std::floor(v));
+}
+
+int rotationOf(const mMapSpecial* stick) {
+    int r = static_cast<int>(std::lround(stick->getRotation())) % 360;
+    return r < 0 ? r + 360 : r;
+}
+
+// The neighbour across a stick and the wall bit the stick set, by its rotation.
+bool acrossStick(int rotation, int x, int y, int& nx, int& ny, int& wx, int& wy, CellBits& wall) {
+    nx = wx = x;
+    ny = wy = y;
+    switch (rotation) {
+        case 0:
+            ny = wy = y - 1;
+            wall = CELL_WALL_BELOW;
+            return true;
+        case 90:
+            nx = x + 1;
+            wall = CELL_WALL_RIGHT;
+            return true;
+        case 180:
+            ny = y + 1;
+            wall = CELL_WALL_BELOW;
+            return true;
+        case 270:
+            nx = wx = x - 1;
+            wall = CELL_WALL_RIGHT;
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+bool mMapBase::checkDelete() {
+    if (!needCheckDelete) return false;
+    if (removeDelay > 0) return true;
+    const GroupList groups = getRemoveItemArray();
+    const bool found = !groups.empty();
+    const auto made = tryMakeBuffByList(groups);
+    removeStickByList(groups);
+    removeItemsByList(groups);
+    if (isSwapping) changeAddNum();
+    for (const auto& node : itemBox->getChildren()) {
+        auto* item = static_cast<mMapItem*>(node.get());
+        item->setAddNum(item->getAddNum() + item->hitCount);
+        item->hitCount = 0;
+        item->isBuffMarked = false;
+    }
+    collectKeys();
+    runBuff();
+    for (const auto& buff : made) addBuffToBox(buff->getPos(), buff.get());
+    needCheckDelete = false;
+    return found;
+}
+
+void mMapBase::collectKeys() {
+    // Collecting a key reorders the pieces, so gather first.
+    std::vector<engine::RefPtr<mMapItem>> keys;
+    for (const auto& node : itemBox->getChildren()) {
+        auto* item = static_cast<mMapItem*>(node.get());
+        if (item->index == TileGID_ITEM_Key) keys.emplace_back(item);
+    }
+    for (const auto& key : keys) {
+        engine::log("key");
+        if (key->isFlying || key->isCollected) continue;
+        const engine::Vec2 c = key->getPos();
+        if (!(getCell(toInt(c.x), toInt(c.y)) & CELL_KEY_EXIT)) continue;
+        if (level >= 1) {
+            const int word = (level - 1) / 12, bit = (level - 1) % 12;
+            if (word < static_cast<int>(mData::keyData.size())) mData::keyData[word] |= 1 << bit;
+        }
+        mData::saveStageData(static_cast<unsigned>(mData::m_CurSelLevel), true);
+        mData::addKey(1);
+        removeItem_pre(key.get(), false);
+    }
+}
+
+void mMapBase::removeItemsByList(const GroupList& groups) {
+    for (const ItemGroup& group : groups) {
+        for (const auto& item : group) engine::log("%f %f", item->getPos().x, item->getPos().y);
+        engine::log("%s", "");
+        if (group.size() < 3) continue;
+        const int reference = group[2]->index;
+        if (isLittleId(reference))
+            removeLittleGroup(group);
+        else if (isColorId(reference))
+            removeColourGroup(group);
+    }
+    if (groups.empty()) return;
+    removeDelay = kWaveDelay;
+    ++comboCount;
+    char sound[40];
+    std::snprintf(sound, sizeof sound, "sfx_spirit_3_%d.mp3", std::min(comboCount, 5));
+    mMusic::playEffect(sound);
+    if (mData::m_CurMode == Game_Type_Story && gameUI)
+        if (BoardMascot* girl = gameUI->getGirl())
+            if (girl->getAction() == "zhanli") girl->setAction("deyi");
+}
+
+void mMapBase::removeLittleGroup(const ItemGroup& group) {
+    std::vector<mMapItem*> pieces;
+    for (const auto& item : group) pieces.push_back(item.get());
+    engine::Vec2 centre;
+    getCenterPos(pieces, centre);
+    const int colour = group[2]->index - 6;
+    for (const auto& item : group) {
+        if (item->isFrozen) {
+            item->setFreeze(false);
+            removeItem_pre(item.get(), false);
+        } else {
+            removeItem_pre(item.get(), true);
+        }
+    }
+    boardHost().complateByTye(14, 1);
+    // The merged piece needs a free cell; a piece that stayed there keeps it.
+    if (getCell(toInt(centre.x), toInt(centre.y)) & CELL_OCCUPIED) return;
+    if (auto merged = mMapItem::createByID(colour)) {
+        addItemToBox(centre, merged.get());
+        needCheckDelete = true;
+    }
+}
+
+void mMapBase::removeColourGroup(const ItemGroup& group) {
+    if (group[2]->isTargetPiece) {
+        int sum = 0, minX = 99, maxX = -1, minY = 99, maxY = -1;
+        for (const auto& item : group) {
+            if (!item->isFrozen) sum += item->getAddNum();
+            const int x = toInt(item->getPos().x), y = toInt(item->getPos().y);
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+        }
+        int cx = -1, cy = -1;
+        getCrossing(group, cx, cy);
+        if (cx < 0) cx = minX + (maxX - minX) / 2;
+        if (cy < 0) cy = minY + (maxY - minY) / 2;
+        if (engine::Node* layer = boardHost().getItemFlyLayer()) {
+            auto tip = mTipNumNode::create();
+            tip->make(sum);
+            const engine::Vec2 world = convertToWorldSpace(cellCentre(engine::Vec2(cx, cy)));
+            tip->setPosition(layer->convertToNodeSpace(world));
+            layer->addChild(tip.get());
+            tip->startMove();
+        }
+    }
+    std::vector<mMapItem*> frozen;
+    for (const auto& item : group) {
+        if (item->isFrozen)
+            frozen.push_back(item.get());
+        else
+            removeItem_pre(item.get(), true);
+    }
+    for (mMapItem* item : frozen) item->setFreeze(false);
+}
+
+void mMapBase::removeItem_pre(mMapItem* item, bool hitNeighbours) {
+    if (!item) return;
+    // A piece that has already left the grid in this wave is not removed twice.
+    if (item->isCollected || item->isFlying) return;
+    engine::RefPtr<mMapItem> keep(item);
+    const engine::Vec2 cell = item->getPos();
+    if (hitNeighbours && !item->isFrozen) {
+        for (mMapItem* n : getItemsAroundPos(cell)) {
+            if (n->isCollected || n->isFrozen) {
+                engine::log("冻着");
+                continue;
+            }
+            n->hitBy(item);
+        }
+    }
+    const bool tinted = item->index >= 1 && item->index <= 12;
+    if (auto burst = BoardParticles::burst(tinted, item->getEffectColor())) {
+        burst->setPosition(cellCentre(cell));
+        addChild(burst.get(), 999);
+    }
+    if (item->isFrozen) {
+        item->setFreeze(false);
+    } else {
+        if (help) help->onDelItem(cell);
+        if (mMapBuff* buff = getBuffByPos(cell)) {
+            buff->start(item->index);
+            isBuffRunning = true;
+        }
+        const int x = toInt(cell.x), y = toInt(cell.y);
+        // The cell may already hold the piece that replaced this one; leave that alone.
+        if (static_cast<int>(getCell(x, y) & CELL_ID_MASK) == item->index)
+            clearCellBits(x, y, CELL_ID_MASK | CELL_OCCUPIED);
+        clearCellBits(x, y, CELL_MATCHED);
+        if (item->isTargetPiece || item->index == TileGID_ITEM_Key)
+            item->fly();
+        else
+            item->isCollected = true;
+    }
+    isStable = false;
+}
+
+void mMapBase::replaceItemByItem(mMapItem* old, mMapItem* replacement) {
+    if (!old || !replacement) return;
+    engine::RefPtr<mMapItem> keep(old);
+    const engine::Vec2 cell = old->getPos();
+    old->setTag(kReplacedTag);
+    old->isCollected = true;
+    addItemToBox(cell, replacement);
+    if (help) help->onChangeItem(cell);
+    isStable = false;
+}
+
+std::vector<mMapItem*> mMapBase::getItemsAroundPos(engine::Vec2 cell) const {
+    std::vector<mMapItem*> out;
+    const engine::Vec2 around[] = {
+        {cell.x, cell.y - 1}, {cell.x, cell.y + 1}, {cell.x - 1, cell.y}, {cell.x + 1, cell.y}};
+    for (const engine::Vec2& c : around)
+        if (mMapItem* item = getItemByPos(c)) out.push_back(item);
+    return out;
+}
+
+void mMapBase::hitStick(mMapSpecial* stick, int x, int y, bool report) {
+    if (!stick) return;
+    engine::RefPtr<mMapSpecial> keep(stick);
+    const int rotation = rotationOf(stick);
+    int nx = 0, ny = 0, wx = 0, wy = 0;
+    CellBits wall = 0;
+    if (!acrossStick(rotation, x, y, nx, ny, wx, wy, wall)) return;
+    if (stick->specialId == TileGID_SPECIAL_Stick) {
+        stick->removeFromParent();
+        if (auto cracked = mMapSpecial::createByID(TileGID_SPECIAL_StickCracked)) {
+            cracked->setRotation(static_cast<float>(rotation));
+            addSpecialToBox(engine::Vec2(x, y), cracked.get());
+        }
+    } else if (stick->specialId == TileGID_SPECIAL_StickCracked) {
+        clearCellBits(wx, wy, wall);
+        clearCellBits(x, y, CELL_STICK);
+        stick->removeFromParent();
+        if (report) boardHost().complateByTye(15, 1);
+    }
+}
+
+void mMapBase::removeStickByList(const GroupList& groups) {
+    for (const ItemGroup& group : groups) {
+        for (const auto& item : group) {
+            const int x = toInt(item->getPos().x), y = toInt(item->getPos().y);
+            if (!(getCell(x, y) & CELL_STICK)) continue;
+            mMapSpecial* stick = getStickByPos(item->getPos());
+            if (!stick) continue;
+            int nx = 0, ny = 0, wx = 0, wy = 0;
+            CellBits wall = 0;
+            if (!acrossStick(rotationOf(stick), x, y, nx, ny, wx, wy, wall)) continue;
+            mMapItem* other = getItemByPos(engine::Vec2(nx, ny));
+            if (!other) continue;
+            bool sameGroup = false;
+            for (const auto& p : group) sameGroup = sameGroup || p.get() == other;
+            if (sameGroup) hitStick(stick, x, y, true);
+        }
+    }
+}
+
+void mMapBase::removeStick() {
+    for (int x = 0; x < columns(); ++x) {
+        for (int y = 0; y < rows(); ++y) {
+            if (!(getCell(x, y) & CELL_STICK)) continue;
+            mMapSpecial* stick = getStickByPos(engine::Vec2(x, y));
+            if (!stick) continue;
+            int nx = 0, ny = 0, wx = 0, wy = 0;
+            CellBits wall = 0;
+            if (!acrossStick(rotationOf(stick), x, y, nx, ny, wx, wy, wall)) continue;
+            const CellBits a = getCell(x, y), b = getCell(nx, ny);
+            if ((a & CELL_MATCHED) && (b & CELL_MATCHED) &&
+                (a & CELL_ITEM_MASK) == (b & CELL_ITEM_MASK))
+                hitStick(stick, x, y, true);
+        }
+    }
+}
+
+void mMapBase::removeCross(engine::Vec2 cell) {
+    engine::log("删除十字");
+    const int cx = toInt(cell.x), cy = toInt(cell.y);
+    const auto hit = [this](int x, int y) {
+        mMapItem* item = getItemByPos(engine::Vec2(x, y));
+        if (!item) return;
+        if (isColorId(item->index) || item->index == TileGID_ITEM_Diamond)
+            removeItem_pre(item, false);
+        else if (isLittleId(item->index))
+            item->setFreeze(false);
+        else if (isGhostId(item->index) || isBlockerId(item->index))
+            item->hitBy(nullptr);
+    };
+    for (int r = 0; r < rows(); ++r) hit(cx, r);
+    for (int c = 0; c < columns(); ++c)
+        if (c != cx) hit(c, cy);
+    for (int r = 0; r < rows(); ++r) {
+        mMapSpecial* stick = getStickByPos(engine::Vec2(cx, r));
+        if (!stick) continue;
+        const int rotation = rotationOf(stick);
+        if (rotation == 0 || rotation == 180) hitStick(stick, cx, r, false);
+    }
+    for (int c = 0; c < columns(); ++c) {
+        mMapSpecial* stick = getStickByPos(engine::Vec2(c, cy));
+        if (!stick) continue;
+        const int rotation = rotationOf(stick);
+        if (rotation == 90 || rotation == 270) hitStick(stick, c, cy, false);
+    }
+    runBuff();
+}
+
+void mMapBase::removeSameColor(engine::Vec2 cell) {
+    mMapItem* at = getItemByPos(cell);
+    if (!at) return;
+    int colour = at->index;
+    if (isLittleId(colour)) {
+        removeItem_pre(at, false);
+        colour -= 6;
+    }
+    if (!isColorId(colour)) return;
+    std::vector<engine::RefPtr<mMapItem>> same;
+    for (const auto& node : itemBox->getChildren()) {
+        auto* item = static_cast<mMapItem*>(node.get());
+        if (item->index == colour) same.emplace_back(item);
+    }
+    for (const auto& item : same) removeItem_pre(item.get(), false);
+}
+
+void mMapBase::changeAddNum() {
+    for (const auto& node : itemBox->getChildren())
+        static_cast<mMapItem*>(node.get())->setAddNum(1);
+}
+
+void mMapBase::runBuff() {
+    std::vector<engine::RefPtr<mMapBuff>> pending;
+    for (const auto& node : buffBox->getChildren()) {
+        auto* buff = static_cast<mMapBuff*>(node.get());
+        if (buff->isPending) pending.emplace_back(buff);
+    }
+    for (const auto& buff : pending) {
+        buff->isPending = false;
+        buff->doBuff();
+        buff->setVisible(false);
+        buff->setTag(-999);
+    }
+}

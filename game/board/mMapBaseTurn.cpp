@@ -1,0 +1,266 @@
+// The board's per-frame step. Pieces, power-ups and animations only raise flags; this step
+// reads them and moves the turn on by exactly one phase per frame: the check of a player
+// swap, the power-up phase, the pieces' own turn logic, or the idle state in which the
+// board settles, hints, shuffles and declares the moves spent.
+#include <vector>
+
+#include "board/mBullet.h"
+#include "board/mMapBase.h"
+#include "board/mMapBuff.h"
+#include "board/mMapHelp.h"
+#include "board/mMapItem.h"
+#include "core/mData.h"
+#include "core/mMath.h"
+#include "engine/base/Log.h"
+
+void mMapBase::tick(float dt) {
+    if (gameUI) gameUI->tick(dt);
+    if (removeDelay > 0) removeDelay -= dt;
+    // While the story dialogue talks, nothing on the board moves; its driver ends it.
+    if (mData::m_CurMode == Game_Type_Story && dialog) return;
+
+    collectFinishedPieces(dt);
+    tickBullets(dt);
+    if (!win) testWin();
+    if (win) {
+        // The end-of-level sequence runs from its own step; the tracker counts the moves
+        // left once, since it ignores reports after its win flag.
+        boardHost().complateByTye(31, gameUI ? gameUI->getStep() : 0);
+        boardHost().setAchieveWin(true);
+        return;
+    }
+    if (isFirstTick) {
+        isFirstTick = false;
+        for (const auto& node : itemBox->getChildren()) {
+            auto* item = static_cast<mMapItem*>(node.get());
+            if (item->index == TileGID_ITEM_Gun && !item->isFlying) item->doLogic();
+        }
+    }
+    if (isSwapping)
+        phaseSwapCheck();
+    else if (isBuffRunning)
+        phaseBuff(dt);
+    else if (isItemLogicRunning)
+        phaseItemLogic(dt);
+    else
+        phaseIdle(dt);
+}
+
+void mMapBase::collectFinishedPieces(float dt) {
+    ghostCount = 0;
+    BoardHost& host = boardHost();
+    for (int i = 0; i < itemBox->getChildrenCount();) {
+        engine::RefPtr<mMapItem> item(static_cast<mMapItem*>(itemBox->getChildren()[i].get()));
+        item->hitCount = 0;
+        if (item->isCollected) {
+            host.setCandyNum(host.getCandyNum() + item->addNum);
+            if (!win) {
+                if (isColorId(item->index))
+                    host.complateByTye(item->index, item->addNum);
+                else if (item->index == TileGID_ITEM_Layer1)
+                    host.complateByTye(11, 1);
+                else if (item->index == TileGID_ITEM_Ghost1)
+                    host.complateByTye(13, 1);
+            }
+            if (gameType == Game_Type_Challenge)
+                addScore(item->addNum * 100);
+            else
+                addScore(item->scoreValue * item->addNum);
+            if (selItem == item.get()) selItem.reset();
+            item->removeFromParent();
+            continue;
+        }
+        if (!item->isFlying) {
+            item->tick(dt);
+            if (isGhostId(item->index)) ++ghostCount;
+        }
+        ++i;
+    }
+}
+
+void mMapBase::testWin() {
+    if (!gameUI) return;
+    if (gameType == Game_Type_Story) {
+        if (BoardBoss* boss = gameUI->getBoss()) {
+            win = boss->getBossLife() <= 0;
+            return;
+        }
+        bool done = true;
+        for (const BoardTargetCounter* counter : gameUI->getTargetNodes())
+            if (counter->getCollected() < counter->getRequired()) done = false;
+        win = done;
+    } else if (gameType == Game_Type_Challenge) {
+        win = gameUI->getStep() <= 0;
+    }
+}
+
+void mMapBase::phaseSwapCheck() {
+    hintTimer = 0;
+    if (checkMove()) return;  // the swap is still sliding
+    if (!swapItemA || !swapItemB) {
+        // A swapped piece went away meanwhile (nothing to test): the board just settles.
+        swapItemA.reset();
+        swapItemB.reset();
+        isSwapping = swapChecked = false;
+        return;
+    }
+    if (!swapChecked) {
+        bool formed = false;
+        for (mMapItem* item : {swapItemA.get(), swapItemB.get()}) {
+            int hs = 0, he = 0, vs = 0, ve = 0;
+            const engine::Vec2 c = item->getPos();
+            getSameTiles_horizontal(item->index, c, hs, he);
+            getSameTiles_vertical(item->index, c, vs, ve);
+            const bool across = he - hs > 1, down = ve - vs > 1;
+            if (!across && !down) continue;
+            formed = true;
+            if (across)
+                for (int x = hs; x <= he; ++x)
+                    if (mMapItem* p = getItemByPos(engine::Vec2(x, c.y)); p && !p->isFrozen)
+                        p->isInSwapRun = true;
+            if (down)
+                for (int y = vs; y <= ve; ++y)
+                    if (mMapItem* p = getItemByPos(engine::Vec2(c.x, y)); p && !p->isFrozen)
+                        p->isInSwapRun = true;
+        }
+        swapChecked = formed;
+        if (formed) {
+            swapItemA->onPlayerGoodMove();
+            swapItemB->onPlayerGoodMove();
+        }
+    }
+    if (swapChecked) {
+        if (!allItemStand()) return;
+        checkDelete();
+        isSwapping = false;
+        swapChecked = false;
+        isBuffRunning = true;
+        swapItemA->onPlayerGoodMove();
+        swapItemB->onPlayerGoodMove();
+        swapItemA.reset();
+        swapItemB.reset();
+        if (gameUI) gameUI->setStep(gameUI->getStep() - 1);
+        needItemLogic = true;
+        return;
+    }
+    exchangeItem(swapItemA.get(), swapItemB.get());
+    swapItemA.reset();
+    swapItemB.reset();
+    isSwapping = false;
+}
+
+void mMapBase::phaseBuff(float dt) {
+    if (!checkBuffRunning(dt)) checkMove();
+    if (isMoving() || checkDelete()) return;
+    isBuffRunning = false;
+    if (needItemLogic) {
+        isItemLogicRunning = true;
+        doItemLogic();
+    }
+}
+
+void mMapBase::phaseItemLogic(float dt) {
+    if (!checkItemLogicRunning(dt)) checkMove();
+    if (isMoving() || checkDelete()) return;
+    isItemLogicRunning = false;
+}
+
+void mMapBase::phaseIdle(float dt) {
+    if (isStable && !help && !dialog && boardHost().isTipOn()) {
+        hintTimer += dt;
+        if (hintTimer >= kHintDelay) {
+            hintTimer = 0;
+            std::vector<PointList> moves;
+            check(moves);
+            if (!moves.empty()) {
+                const PointList& pick =
+                    moves[static_cast<std::size_t>(mMath::random(static_cast<int>(moves.size())))];
+                engine::log("points count %d", static_cast<int>(pick.size()));
+                for (const engine::Vec2& c : pick)
+                    if (mMapItem* item = getItemByPos(c)) item->shine();
+            }
+        }
+    }
+    if (isStable) return;
+    checkMove();
+    if (isMoving() || checkDelete()) return;
+    settle();
+}
+
+void mMapBase::settle() {
+    BoardHost& host = boardHost();
+    engine::log("CandyNum()  ->  %d", host.getCandyNum());
+    host.complateByTye(34, host.getCandyNum());
+    host.setCandyNum(0);
+    comboCount = 0;
+    BoardBoss* boss = gameUI ? gameUI->getBoss() : nullptr;
+    bool bigFace = false;
+    if (boss) {
+        boss->checkBigFace();
+        bigFace = boss->isBigFace();
+        boss->step();
+    }
+    isStable = true;
+    needItemLogic = false;
+    if (!hasPossibleMove()) wash();
+    if (gameType != Game_Type_Story || win || !gameUI || gameUI->isAddingMoves()) return;
+    if (gameUI->getStep() > 0) return;
+    if (boss) {
+        if (!bigFace) gameUI->setStepOver(true);
+        return;
+    }
+    if (BoardMascot* girl = gameUI->getGirl())
+        if (girl->getAction() != "shibai") girl->setAction("shibai");
+    gameUI->setStepOver(true);
+}
+
+bool mMapBase::checkBuffRunning(float dt) {
+    bool running = !bullets.empty();
+    for (int i = 0; i < buffBox->getChildrenCount();) {
+        engine::RefPtr<mMapBuff> buff(static_cast<mMapBuff*>(buffBox->getChildren()[i].get()));
+        if (buff->isWait()) {
+            ++i;
+            continue;
+        }
+        buff->tick(dt);
+        if (buff->isRunning()) {
+            running = true;
+            ++i;
+            continue;
+        }
+        buff->removeFromParent();
+    }
+    return running;
+}
+
+void mMapBase::doItemLogic() {
+    for (const auto& node : itemBox->getChildren()) {
+        auto* item = static_cast<mMapItem*>(node.get());
+        if (!item->isFlying) item->doLogic();
+    }
+}
+
+bool mMapBase::checkItemLogicRunning(float) {
+    for (const auto& node : itemBox->getChildren()) {
+        const auto* item = static_cast<const mMapItem*>(node.get());
+        if (!item->isFlying && !item->isLogicDone) return true;
+    }
+    return false;
+}
+
+void mMapBase::addBullet(mBullet* bullet) {
+    if (bullet) bullets.emplace_back(bullet);
+}
+
+void mMapBase::tickBullets(float dt) {
+    // A bullet may add another while it is ticked, so walk by index.
+    for (std::size_t i = 0; i < bullets.size(); ++i) {
+        engine::RefPtr<mBullet> bullet = bullets[i];
+        if (!bullet->getIsDone()) bullet->tick(dt);
+    }
+    std::erase_if(bullets, [](const engine::RefPtr<mBullet>& b) {
+        if (!b->getIsDone()) return false;
+        b->removeFromParent();
+        return true;
+    });
+}

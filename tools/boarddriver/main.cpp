@@ -1,0 +1,104 @@
+// pavix_boarddriver: plays one level headless at 1/60 s a frame.
+//   pavix_boarddriver <level> [--mode N] [--seed S] [--random N] [--moves x,y,dx,dy;...]
+//                     [--check]
+// Given moves are played first, then N random moves (swaps that form a run). Prints one
+// line: level, score, moves used, targets left, won, out of moves, frames and the digest.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "board/BoardDriver.h"
+#include "core/mData.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/SettingsStore.h"
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: pavix_boarddriver <level> [--mode 0|1|2] [--seed S] [--random N]\n"
+                 "                         [--moves x,y,dx,dy;...] [--check]\n");
+    return 2;
+}
+
+bool parseMoves(const std::string& text, std::vector<BoardDriver::Move>& out) {
+    std::stringstream all(text);
+    std::string one;
+    while (std::getline(all, one, ';')) {
+        if (one.empty()) continue;
+        BoardDriver::Move m;
+        if (std::sscanf(one.c_str(), "%d,%d,%d,%d", &m.x, &m.y, &m.dx, &m.dy) != 4) return false;
+        out.push_back(m);
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return usage();
+    const int level = std::atoi(argv[1]);
+    int mode = level >= 400 ? 2 : 0;
+    unsigned seed = 1;
+    int randomMoves = 0;
+    bool check = false;
+    std::vector<BoardDriver::Move> moves;
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--mode" && hasValue)
+            mode = std::atoi(argv[++i]);
+        else if (arg == "--seed" && hasValue)
+            seed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
+        else if (arg == "--random" && hasValue)
+            randomMoves = std::atoi(argv[++i]);
+        else if (arg == "--moves" && hasValue) {
+            if (!parseMoves(argv[++i], moves)) return usage();
+        } else if (arg == "--check")
+            check = true;
+        else
+            return usage();
+    }
+
+    engine::setLogToStderr(false);
+    engine::FileUtils::getInstance().setResourceRoots(
+        {PAVIX_GENERATED_ASSETS, PAVIX_SOURCE_ASSETS});
+    // A throw-away settings store: the driver never touches the player's save.
+    const std::filesystem::path store =
+        std::filesystem::temp_directory_path() / ("pavix-boarddriver-" + std::to_string(seed));
+    engine::SettingsStore::getInstance().open(store.string());
+    mData::restoreInitialValues();
+
+    BoardDriver driver;
+    if (!driver.load(level, mode, seed)) {
+        std::fprintf(stderr, "level %d could not be loaded\n", level);
+        return 1;
+    }
+    driver.setCheckEveryFrame(check);
+    int refused = 0;
+    for (const BoardDriver::Move& m : moves)
+        if (!driver.play(m)) ++refused;
+    for (int i = 0; i < randomMoves; ++i) {
+        BoardDriver::Move m;
+        if (!driver.waitStable() || !driver.pickMove(m)) break;
+        driver.play(m);
+    }
+    driver.waitStable();
+    const BoardDriver::Result r = driver.result();
+    std::printf(
+        "level %d score %d moves %d targets_left %d won %d out_of_moves %d frames %d refused %d "
+        "digest %016llx\n",
+        level, r.score, r.movesUsed, r.targetsLeft, r.won ? 1 : 0, r.outOfMoves ? 1 : 0,
+        driver.framesRun(), refused, static_cast<unsigned long long>(r.digest));
+    engine::SettingsStore::getInstance().clear();
+    std::filesystem::remove(store);
+    if (!driver.firstFault().empty()) {
+        std::fprintf(stderr, "inconsistent board: %s\n", driver.firstFault().c_str());
+        return 3;
+    }
+    return 0;
+}

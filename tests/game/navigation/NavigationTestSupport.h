@@ -18,6 +18,8 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
+#include "navigation/ScenePlaceholder.h"
+#include "navigation/SceneRoutes.h"
 
 namespace navtest {
 
@@ -33,6 +35,8 @@ protected:
         roots = engine::FileUtils::getInstance().getResourceRoots();
         engine::setLogCapture(&logText);
         engine::setLogToStderr(false);
+        // The loading scene hands over to plain screens here, not to the real levels.
+        SceneRoutes::setBuilder(ScenePlaceholder::scene);
     }
     void TearDown() override {
         engine::Director::getInstance().getScheduler().resumeTarget(&cache());
@@ -42,6 +46,7 @@ protected:
         engine::setLogCapture(nullptr);
         engine::setLogToStderr(true);
         mData::restoreInitialValues();
+        SceneRoutes::setBuilder(nullptr);
     }
 
     static engine::TextureCache& cache() { return engine::TextureCache::getInstance(); }

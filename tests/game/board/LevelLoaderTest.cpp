@@ -133,14 +133,14 @@ TEST_F(BoardTest, GoldenLevelBuildsEachKindAndItsState) {
         EXPECT_EQ(stick->specialId, s.id);
         EXPECT_EQ(stick->getRotation(), s.rotation);
     }
-    // Power-ups of the three kinds, each with its glow.
+    // Power-ups of the three kinds, each with its glow and its sparkle.
     EXPECT_EQ(board->buffBox->getChildrenCount(), 3);
     EXPECT_NE(dynamic_cast<mMapBuff_AddNum*>(board->getBuffByPos(engine::Vec2(5, 5))), nullptr);
     EXPECT_NE(dynamic_cast<mMapBuff_Cross*>(board->getBuffByPos(engine::Vec2(6, 5))), nullptr);
     EXPECT_NE(dynamic_cast<mMapBuff_ColorDestory*>(board->getBuffByPos(engine::Vec2(5, 6))),
               nullptr);
     EXPECT_EQ(board->getBuffByPos(engine::Vec2(6, 6)), nullptr);
-    EXPECT_EQ(board->glowBox->getChildrenCount(), 3);
+    EXPECT_EQ(board->glowBox->getChildrenCount(), 6);
     // Seven spawners, the pool and the display.
     EXPECT_EQ(board->makerBox->getChildrenCount(), 7);
     EXPECT_EQ(board->itemPool.ids, (std::vector<int>{1, 2, 3, 4, 5, 6}));

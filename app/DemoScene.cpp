@@ -90,8 +90,9 @@ RefPtr<engine::Texture> makePanelTexture() {
 class FingerLayer : public engine::Layer {
 public:
     static RefPtr<FingerLayer> create() {
+        // makeRef runs init(); a second init would build the layer twice.
         auto layer = engine::makeRef<FingerLayer>();
-        if (!layer->init()) return nullptr;
+        if (!layer) return nullptr;
         layer->setTouchEnabled(true);
         return layer;
     }
@@ -117,9 +118,8 @@ private:
 }  // namespace
 
 RefPtr<DemoScene> DemoScene::create() {
-    auto scene = engine::makeRef<DemoScene>();
-    if (!scene->init()) return nullptr;
-    return scene;
+    // makeRef runs init(); a second init would stack a copy of every node.
+    return engine::makeRef<DemoScene>();
 }
 
 bool DemoScene::init() {

@@ -222,8 +222,13 @@ void Renderer::drawTriangles(Texture* texture, const Vertex* vertices, std::size
         return;
     }
     if (!gpu && m_software) {
+        SoftwareFrame frame;
+        if (m_offscreenSurface && !m_currentTarget) {
+            frame.pixels = m_offscreenSurface.get();
+            frame.clip = getClipRectPixels();
+        }
         m_drawCalls += static_cast<std::uint64_t>(
-            drawSoftwareUntextured(m_renderer, mode, out, count, m_softwareScratch));
+            drawSoftwareUntextured(m_renderer, mode, out, count, m_softwareScratch, frame));
         return;
     }
     submit(gpu, mode, count);

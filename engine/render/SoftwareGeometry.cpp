@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace engine {
 
@@ -30,10 +31,20 @@ float triangleArea(const SDL_Vertex* v) {
 
 struct Copy {
     SDL_Rect src;
-    SDL_FRect dst;
+    SDL_Rect dst;  // may be empty: the quad covers no pixel centre
     int flip;
     SDL_Color color;
 };
+
+// The pixels an axis-aligned rectangle [x0, x1) x [y0, y1) covers, by the triangle filler's
+// rule (a pixel belongs to the shape holding its centre, left and top edges included). SDL
+// truncates a float rectangle's corner and size separately, which leaves a one-pixel seam
+// between rectangles that share an edge; snapped edges meet exactly.
+SDL_Rect snappedRect(float x0, float y0, float x1, float y1) {
+    auto edge = [](float v) { return static_cast<int>(std::ceil(v - 0.5f)); };
+    int ix0 = edge(x0), iy0 = edge(y0), ix1 = edge(x1), iy1 = edge(y1);
+    return SDL_Rect{ix0, iy0, std::max(0, ix1 - ix0), std::max(0, iy1 - iy0)};
+}
 
 // Two triangles covering an axis-aligned rectangle, u depending on x only and v on y only,
 // one colour.
@@ -84,46 +95,52 @@ bool asStraightCopy(const SDL_Vertex* t, int width, int height, Copy& out) {
     int sy0 = px(std::min(vAtY0, vAtY1), height), sy1 = px(std::max(vAtY0, vAtY1), height);
     out.src = SDL_Rect{sx0, sy0, sx1 - sx0, sy1 - sy0};
     if (out.src.w <= 0 || out.src.h <= 0) return false;
-    out.dst = SDL_FRect{x0, y0, x1 - x0, y1 - y0};
+    out.dst = snappedRect(x0, y0, x1, y1);
     out.flip = (uAtX0 > uAtX1 ? SDL_FLIP_HORIZONTAL : 0) | (vAtY0 > vAtY1 ? SDL_FLIP_VERTICAL : 0);
     out.color = corners[0].color;
     return true;
 }
 
-// Two triangles of one colour covering an axis-aligned rectangle.
-bool asSolidRect(const SDL_Vertex* t, SDL_FRect& rect, SDL_Color& color) {
-    float x0 = t[0].position.x, x1 = x0, y0 = t[0].position.y, y1 = y0;
-    for (int i = 0; i < 6; ++i) {
-        if (!sameColor(t[i].color, t[0].color)) return false;
-        x0 = std::min(x0, t[i].position.x);
-        x1 = std::max(x1, t[i].position.x);
-        y0 = std::min(y0, t[i].position.y);
-        y1 = std::max(y1, t[i].position.y);
-    }
-    if (x1 <= x0 || y1 <= y0) return false;
-    for (int i = 0; i < 6; ++i) {
-        SDL_FPoint p = t[i].position;
-        if ((p.x != x0 && p.x != x1) || (p.y != y0 && p.y != y1)) return false;
-    }
-    float rectArea = (x1 - x0) * (y1 - y0);
-    if (std::fabs(triangleArea(t) + triangleArea(t + 3) - rectArea) > rectArea * 1e-4f)
-        return false;
-    rect = SDL_FRect{x0, y0, x1 - x0, y1 - y0};
-    color = t[0].color;
-    return true;
+// The texels a triangle may read: the rectangle its texture coordinates span. A quad's
+// triangles each span the whole quad, so a glyph or sheet frame never samples the picture
+// next to it in the page, as SDL's own scaled copy does not.
+struct TexelBounds {
+    int x0, y0, x1, y1;  // inclusive
+};
+
+TexelBounds texelBoundsOf(const SDL_Surface* s, const SDL_Vertex* t) {
+    const float u0 = std::min({t[0].tex_coord.x, t[1].tex_coord.x, t[2].tex_coord.x});
+    const float u1 = std::max({t[0].tex_coord.x, t[1].tex_coord.x, t[2].tex_coord.x});
+    const float v0 = std::min({t[0].tex_coord.y, t[1].tex_coord.y, t[2].tex_coord.y});
+    const float v1 = std::max({t[0].tex_coord.y, t[1].tex_coord.y, t[2].tex_coord.y});
+    // Coordinates on a texel boundary come out of a division: allow for its rounding.
+    constexpr float kSlack = 1e-3f;
+    auto first = [](float uv, int size) {
+        return std::clamp(static_cast<int>(std::floor(uv * static_cast<float>(size) + kSlack)), 0,
+                          size - 1);
+    };
+    auto last = [](float uv, int size) {
+        return std::clamp(static_cast<int>(std::ceil(uv * static_cast<float>(size) - kSlack)) - 1,
+                          0, size - 1);
+    };
+    TexelBounds b{first(u0, s->w), first(v0, s->h), last(u1, s->w), last(v1, s->h)};
+    b.x1 = std::max(b.x1, b.x0);
+    b.y1 = std::max(b.y1, b.y0);
+    return b;
 }
 
-const std::uint8_t* texel(const SDL_Surface* s, int x, int y) {
-    x = std::clamp(x, 0, s->w - 1);
-    y = std::clamp(y, 0, s->h - 1);
+const std::uint8_t* texel(const SDL_Surface* s, const TexelBounds& b, int x, int y) {
+    x = std::clamp(x, b.x0, b.x1);
+    y = std::clamp(y, b.y0, b.y1);
     return static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch + x * 4;
 }
 
-void sample(const SDL_Surface* s, bool linear, float u, float v, float out[4]) {
+void sample(const SDL_Surface* s, const TexelBounds& b, bool linear, float u, float v,
+            float out[4]) {
     float fx = u * static_cast<float>(s->w), fy = v * static_cast<float>(s->h);
     if (!linear) {
         const std::uint8_t* p =
-            texel(s, static_cast<int>(std::floor(fx)), static_cast<int>(std::floor(fy)));
+            texel(s, b, static_cast<int>(std::floor(fx)), static_cast<int>(std::floor(fy)));
         for (int i = 0; i < 4; ++i) out[i] = p[i];
         return;
     }
@@ -131,10 +148,10 @@ void sample(const SDL_Surface* s, bool linear, float u, float v, float out[4]) {
     fy -= 0.5f;
     int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
     float ax = fx - static_cast<float>(x0), ay = fy - static_cast<float>(y0);
-    const std::uint8_t* p00 = texel(s, x0, y0);
-    const std::uint8_t* p10 = texel(s, x0 + 1, y0);
-    const std::uint8_t* p01 = texel(s, x0, y0 + 1);
-    const std::uint8_t* p11 = texel(s, x0 + 1, y0 + 1);
+    const std::uint8_t* p00 = texel(s, b, x0, y0);
+    const std::uint8_t* p10 = texel(s, b, x0 + 1, y0);
+    const std::uint8_t* p01 = texel(s, b, x0, y0 + 1);
+    const std::uint8_t* p11 = texel(s, b, x0 + 1, y0 + 1);
     // Weighted by alpha so transparent neighbours do not darken the edge.
     float w[4] = {(1 - ax) * (1 - ay) * p00[3], ax * (1 - ay) * p10[3], (1 - ax) * ay * p01[3],
                   ax * ay * p11[3]};
@@ -181,6 +198,7 @@ void fillTexturedTriangles(SDL_Surface* image, SDL_Point origin, const SDL_Surfa
             bias[k] = topLeft ? 0 : -1;
         }
         const float invArea = 1.0f / static_cast<float>(area * sign);
+        const TexelBounds bounds = texelBoundsOf(pixels, t);
         const bool oneColor =
             sameColor(t[0].color, t[1].color) && sameColor(t[0].color, t[2].color);
         float minX = std::min({t[0].position.x, t[1].position.x, t[2].position.x});
@@ -210,7 +228,7 @@ void fillTexturedTriangles(SDL_Surface* image, SDL_Point origin, const SDL_Surfa
                 float u = w0 * t[0].tex_coord.x + w1 * t[1].tex_coord.x + w2 * t[2].tex_coord.x;
                 float v = w0 * t[0].tex_coord.y + w1 * t[1].tex_coord.y + w2 * t[2].tex_coord.y;
                 float s[4];
-                sample(pixels, linear, u, v, s);
+                sample(pixels, bounds, linear, u, v, s);
                 float col[4];
                 if (oneColor) {
                     col[0] = t[0].color.r;
@@ -234,6 +252,196 @@ void fillTexturedTriangles(SDL_Surface* image, SDL_Point origin, const SDL_Surfa
 }
 
 namespace {
+
+// Two triangles covering an axis-aligned rectangle, any colours (snapped; may be empty).
+bool asColorRect(const SDL_Vertex* t, SDL_Rect& rect) {
+    float x0 = t[0].position.x, x1 = x0, y0 = t[0].position.y, y1 = y0;
+    for (int i = 0; i < 6; ++i) {
+        x0 = std::min(x0, t[i].position.x);
+        x1 = std::max(x1, t[i].position.x);
+        y0 = std::min(y0, t[i].position.y);
+        y1 = std::max(y1, t[i].position.y);
+    }
+    if (x1 <= x0 || y1 <= y0) return false;
+    for (int i = 0; i < 6; ++i) {
+        SDL_FPoint p = t[i].position;
+        if ((p.x != x0 && p.x != x1) || (p.y != y0 && p.y != y1)) return false;
+    }
+    float rectArea = (x1 - x0) * (y1 - y0);
+    if (std::fabs(triangleArea(t) + triangleArea(t + 3) - rectArea) > rectArea * 1e-4f)
+        return false;
+    rect = snappedRect(x0, y0, x1, y1);
+    return true;
+}
+
+SDL_Rect intersection(const SDL_Rect& a, const SDL_Rect& b) {
+    int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+// The colour of a triangle as a function of position: value = base + dx * x + dy * y for
+// each of r, g, b, a.
+struct ColorPlane {
+    float base[4], dx[4], dy[4];
+    // Edge through vertices 1 and 2 (the one a quad's triangles share): >= 0 on vertex 0's side.
+    float ex, ey, e0;
+};
+
+ColorPlane planeOf(const SDL_Vertex* t) {
+    ColorPlane p{};
+    const float x0 = t[0].position.x, y0 = t[0].position.y;
+    const float ax = t[1].position.x - x0, ay = t[1].position.y - y0;
+    const float bx = t[2].position.x - x0, by = t[2].position.y - y0;
+    const float det = ax * by - bx * ay;
+    auto channel = [](const SDL_Color& c, int k) {
+        return static_cast<float>(k == 0 ? c.r : k == 1 ? c.g : k == 2 ? c.b : c.a);
+    };
+    for (int k = 0; k < 4; ++k) {
+        const float c0 = channel(t[0].color, k);
+        const float c1 = channel(t[1].color, k) - c0, c2 = channel(t[2].color, k) - c0;
+        p.dx[k] = det != 0 ? (c1 * by - c2 * ay) / det : 0;
+        p.dy[k] = det != 0 ? (c2 * ax - c1 * bx) / det : 0;
+        p.base[k] = c0 - p.dx[k] * x0 - p.dy[k] * y0;
+    }
+    const float sx = t[2].position.x - t[1].position.x, sy = t[2].position.y - t[1].position.y;
+    p.ex = -sy;
+    p.ey = sx;
+    p.e0 = -(p.ex * t[1].position.x + p.ey * t[1].position.y);
+    if (p.ex * x0 + p.ey * y0 + p.e0 < 0) {
+        p.ex = -p.ex;
+        p.ey = -p.ey;
+        p.e0 = -p.e0;
+    }
+    return p;
+}
+
+unsigned mul255(unsigned a, unsigned b) {
+    return a * b / 255;
+}
+
+// Straight colour over the pixel, as SDL's own blended rectangle fill does it: the
+// colour is premultiplied first (`pre`), the target keeps 255 - alpha of itself. Whole
+// pixels are read and written at once (bytes r, g, b, a in memory order).
+inline void blendPixel(std::uint8_t* px, const unsigned pre[3], unsigned a) {
+    std::uint32_t d;
+    std::memcpy(&d, px, 4);
+    const unsigned inva = 255 - a;
+    const std::uint32_t out =
+        (mul255(inva, d & 0xFF) + pre[0]) | ((mul255(inva, (d >> 8) & 0xFF) + pre[1]) << 8) |
+        ((mul255(inva, (d >> 16) & 0xFF) + pre[2]) << 16) | ((mul255(inva, d >> 24) + a) << 24);
+    std::memcpy(px, &out, 4);
+}
+
+// A run of pixels whose colour steps linearly along the row (16.16 fixed point).
+void gradientRun(std::uint8_t* px, int n, const std::int32_t start[4], const std::int32_t step[4],
+                 bool replace) {
+    std::int32_t r = start[0], g = start[1], b = start[2], a = start[3];
+    auto byte = [](std::int32_t v) {
+        return static_cast<unsigned>(std::clamp((v + 0x8000) >> 16, 0, 255));
+    };
+    for (int i = 0; i < n; ++i, px += 4) {
+        const unsigned cr = byte(r), cg = byte(g), cb = byte(b), ca = byte(a);
+        r += step[0];
+        g += step[1];
+        b += step[2];
+        a += step[3];
+        if (replace) {
+            const std::uint32_t out = cr | (cg << 8) | (cb << 16) | (ca << 24);
+            std::memcpy(px, &out, 4);
+        } else {
+            const unsigned pre[3] = {mul255(cr, ca), mul255(cg, ca), mul255(cb, ca)};
+            blendPixel(px, pre, ca);
+        }
+    }
+}
+
+// Fills `area` with the gradient of the two triangles: each pixel centre takes the colour
+// of the triangle that holds it. Along a row the shared edge splits the pixels into two
+// runs, one for each triangle.
+void gradientArea(SDL_Surface* pixels, const SDL_Rect& area, const SDL_Vertex* t, bool replace) {
+    // The first triangle's corner that the second lacks goes first: the other two are the
+    // shared diagonal.
+    int own = 0;
+    for (int k = 0; k < 3; ++k) {
+        bool shared = false;
+        for (int m = 3; m < 6; ++m) shared |= samePoint(t[k].position, t[m].position);
+        if (!shared) own = k;
+    }
+    const SDL_Vertex first3[3] = {t[own], t[(own + 1) % 3], t[(own + 2) % 3]};
+    const ColorPlane planes[2] = {planeOf(first3), planeOf(t + 3)};
+    const ColorPlane& first = planes[0];
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        auto* row = static_cast<std::uint8_t*>(pixels->pixels) + y * pixels->pitch;
+        const float cy = static_cast<float>(y) + 0.5f;
+        const float edgeAtRow = first.ey * cy + first.e0;
+        int split = area.x + area.w;
+        bool firstOnLeft = edgeAtRow >= 0;
+        if (first.ex != 0) {
+            // The first pixel centre past the edge's zero.
+            const float crossing = -edgeAtRow / first.ex - 0.5f;
+            split = std::clamp(static_cast<int>(std::ceil(crossing)), area.x, area.x + area.w);
+            firstOnLeft = first.ex < 0;
+        }
+        const ColorPlane* left = firstOnLeft ? &planes[0] : &planes[1];
+        const ColorPlane* right = firstOnLeft ? &planes[1] : &planes[0];
+        const std::pair<int, int> spans[2] = {{area.x, split}, {split, area.x + area.w}};
+        for (int r = 0; r < 2; ++r) {
+            const auto [x0, x1] = spans[r];
+            if (x1 <= x0) continue;
+            const ColorPlane& p = r == 0 ? *left : *right;
+            const float cx = static_cast<float>(x0) + 0.5f;
+            std::int32_t start[4], step[4];
+            for (int k = 0; k < 4; ++k) {
+                start[k] = static_cast<std::int32_t>(
+                    std::lround((p.base[k] + p.dx[k] * cx + p.dy[k] * cy) * 65536.0f));
+                step[k] = static_cast<std::int32_t>(std::lround(p.dx[k] * 65536.0f));
+            }
+            gradientRun(row + x0 * 4, x1 - x0, start, step, replace);
+        }
+    }
+}
+
+bool isOneColor(const SDL_Vertex* t) {
+    for (int i = 1; i < 6; ++i)
+        if (!sameColor(t[i].color, t[0].color)) return false;
+    return true;
+}
+
+// Whether the CPU should draw the rectangle straight into the frame's pixels: where SDL
+// is slow, a translucent colour (its blended fill has no fast path for this pixel format)
+// and any gradient (its triangle filler).
+bool goesIntoFrame(const SoftwareFrame& frame, SDL_BlendMode mode, const SDL_Vertex* t,
+                   bool oneColor) {
+    if (!frame.pixels || frame.pixels->format->format != SDL_PIXELFORMAT_RGBA32) return false;
+    if (oneColor) return mode == SDL_BLENDMODE_BLEND && t[0].color.a < 255;
+    return mode == SDL_BLENDMODE_BLEND || mode == SDL_BLENDMODE_NONE;
+}
+
+void drawIntoFrame(SDL_Renderer* renderer, const SoftwareFrame& frame, SDL_BlendMode mode,
+                   const SDL_Vertex* t, bool oneColor, const SDL_Rect& rect) {
+    const SDL_Rect area = intersection(intersection(rect, frame.clip),
+                                       SDL_Rect{0, 0, frame.pixels->w, frame.pixels->h});
+    if (area.w == 0 || area.h == 0 || (oneColor && t[0].color.a == 0)) return;
+    SDL_RenderFlush(renderer);  // what was queued before lies underneath
+    if (!oneColor) {
+        gradientArea(frame.pixels, area, t, mode == SDL_BLENDMODE_NONE);
+        return;
+    }
+    const SDL_Color c = t[0].color;
+    const unsigned pre[3] = {mul255(c.r, c.a), mul255(c.g, c.a), mul255(c.b, c.a)};
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        auto* px =
+            static_cast<std::uint8_t*>(frame.pixels->pixels) + y * frame.pixels->pitch + area.x * 4;
+        // Byte by byte: the compiler turns this loop into vector code.
+        const unsigned inva = 255u - c.a;
+        for (int x = 0; x < area.w; ++x, px += 4) {
+            for (int k = 0; k < 3; ++k)
+                px[k] = static_cast<std::uint8_t>(mul255(inva, px[k]) + pre[k]);
+            px[3] = static_cast<std::uint8_t>(mul255(inva, px[3]) + c.a);
+        }
+    }
+}
 
 // Fills the triangles into an image over their bounds (within the clip) and blends it.
 int blendFilled(const SoftwareDraw& d, const std::vector<SDL_Vertex>& tris) {
@@ -286,13 +494,14 @@ int drawSoftwareTextured(const SoftwareDraw& d, const SDL_Vertex* vertices, std:
     while (i + 3 <= count) {
         Copy copy;
         if (i + 6 <= count && asStraightCopy(vertices + i, d.pixels->w, d.pixels->h, copy)) {
+            i += 6;
+            if (copy.dst.w == 0 || copy.dst.h == 0) continue;
             flush();
             SDL_SetTextureColorMod(d.texture, copy.color.r, copy.color.g, copy.color.b);
             SDL_SetTextureAlphaMod(d.texture, copy.color.a);
-            SDL_RenderCopyExF(d.renderer, d.texture, &copy.src, &copy.dst, 0, nullptr,
-                              static_cast<SDL_RendererFlip>(copy.flip));
+            SDL_RenderCopyEx(d.renderer, d.texture, &copy.src, &copy.dst, 0, nullptr,
+                             static_cast<SDL_RendererFlip>(copy.flip));
             ++calls;
-            i += 6;
             continue;
         }
         scratch.insert(scratch.end(), vertices + i, vertices + i + 3);
@@ -305,28 +514,42 @@ int drawSoftwareTextured(const SoftwareDraw& d, const SDL_Vertex* vertices, std:
 }
 
 int drawSoftwareUntextured(SDL_Renderer* renderer, SDL_BlendMode mode, const SDL_Vertex* vertices,
-                           std::size_t count, std::vector<SDL_Vertex>& scratch) {
+                           std::size_t count, std::vector<SDL_Vertex>& scratch,
+                           const SoftwareFrame& frame) {
     int calls = 0;
     scratch.clear();
     auto flush = [&] {
         if (scratch.empty()) return;
+        SDL_SetRenderDrawBlendMode(renderer, mode);
         SDL_RenderGeometry(renderer, nullptr, scratch.data(), static_cast<int>(scratch.size()),
                            nullptr, 0);
         ++calls;
         scratch.clear();
     };
-    SDL_SetRenderDrawBlendMode(renderer, mode);
     std::size_t i = 0;
     while (i + 3 <= count) {
-        SDL_FRect rect;
-        SDL_Color color;
-        if (i + 6 <= count && asSolidRect(vertices + i, rect, color)) {
-            flush();
-            SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
-            SDL_RenderFillRectF(renderer, &rect);
-            ++calls;
-            i += 6;
-            continue;
+        const SDL_Vertex* quad = vertices + i;
+        SDL_Rect rect;
+        if (i + 6 <= count && asColorRect(quad, rect)) {
+            const bool oneColor = isOneColor(quad);
+            const bool direct = goesIntoFrame(frame, mode, quad, oneColor);
+            if (direct || oneColor) {
+                flush();
+                i += 6;
+                if (rect.w == 0 || rect.h == 0) continue;
+                if (direct) {
+                    drawIntoFrame(renderer, frame, mode, quad, oneColor, rect);
+                } else {
+                    // Blending an opaque colour replaces, and SDL's plain fill is the faster.
+                    const SDL_Color c = quad[0].color;
+                    const bool opaque = mode == SDL_BLENDMODE_BLEND && c.a == 255;
+                    SDL_SetRenderDrawBlendMode(renderer, opaque ? SDL_BLENDMODE_NONE : mode);
+                    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+                    SDL_RenderFillRect(renderer, &rect);
+                }
+                ++calls;
+                continue;
+            }
         }
         scratch.insert(scratch.end(), vertices + i, vertices + i + 3);
         i += 3;

@@ -85,7 +85,9 @@ public:
     int scoreValue = 50;
     int addNum = 1;
     int hitCount = 0;
-    engine::Node* targetNode = nullptr;  // the counter or boss a flying piece goes to
+    // The counter or boss a flying piece goes to; held, so a flight that lands after the
+    // display has gone still finds it.
+    engine::RefPtr<engine::Node> targetNode;
     mMapBase* board = nullptr;
     engine::Node* shineSprite = nullptr;  // child while flashing
     float moveSpeed = 0;

@@ -33,7 +33,7 @@ engine::RefPtr<mMapItemFly> mMapItemFly::makeByItem(mMapItem* item) {
 void mMapItemFly::onMoveToTarget() {
     engine::RefPtr<mMapItemFly> keep(this);
     if (item && item->index != TileGID_ITEM_Key) {
-        if (auto* counter = dynamic_cast<BoardTargetCounter*>(item->targetNode)) {
+        if (auto* counter = dynamic_cast<BoardTargetCounter*>(item->targetNode.get())) {
             counter->stopActionByTag(kCounterPulseTag);
             counter->setScale(1.2f);
             auto pulse = engine::ScaleTo::create(0.1f, 1.0f);
@@ -58,7 +58,7 @@ void mMapItemFly::onMoveToTarget() {
 void mMapItemFly::onMoveToBoss() {
     engine::RefPtr<mMapItemFly> keep(this);
     if (item) {
-        if (auto* boss = dynamic_cast<BoardBoss*>(item->targetNode)) {
+        if (auto* boss = dynamic_cast<BoardBoss*>(item->targetNode.get())) {
             boss->stopActionByTag(kBossShakeTag);
             const engine::Vec2 raised = boss->getStartPos() + engine::Vec2(0, 20);
             boss->setPosition(raised);

@@ -330,6 +330,44 @@ TEST_F(GeneratedContent, EveryBitmapFontIsComplete) {
     }
 }
 
+// Glyphs stand apart in their page: no two rectangles come within two pixels of each
+// other, and the two pixels around every glyph are clear, so a filtered sample at a
+// glyph's edge never reaches a neighbour's outline.
+TEST_F(GeneratedContent, GlyphsHaveClearSpaceAroundThemInTheirPage) {
+    constexpr int kClear = 2;
+    for (const auto& p : filesWithExtension(".fnt")) {
+        auto font =
+            engine::BMFontConfiguration::parse(readFile(p), "image/ui/" + p.filename().string());
+        ASSERT_TRUE(font) << p;
+        Surface page = loadRgba(kRoot / font->pages.at(0));
+        ASSERT_TRUE(page) << p;
+        std::vector<std::pair<char32_t, engine::BMFontGlyph>> inked;
+        for (const auto& [code, g] : font->glyphs)
+            if (g.width > 0 && g.height > 0) inked.emplace_back(code, g);
+        for (std::size_t i = 0; i < inked.size(); ++i) {
+            const engine::BMFontGlyph& a = inked[i].second;
+            for (std::size_t k = i + 1; k < inked.size(); ++k) {
+                const engine::BMFontGlyph& b = inked[k].second;
+                const bool apart = a.x + a.width + kClear <= b.x || b.x + b.width + kClear <= a.x ||
+                                   a.y + a.height + kClear <= b.y || b.y + b.height + kClear <= a.y;
+                EXPECT_TRUE(apart) << p << " U+" << std::hex << unsigned(inked[i].first)
+                                   << " and U+" << unsigned(inked[k].first);
+            }
+            // The ring around the glyph, clipped to the page.
+            int ink = 0;
+            for (int y = a.y - kClear; y < a.y + a.height + kClear; ++y) {
+                for (int x = a.x - kClear; x < a.x + a.width + kClear; ++x) {
+                    const bool ring =
+                        x < a.x || x >= a.x + a.width || y < a.y || y >= a.y + a.height;
+                    if (!ring || x < 0 || y < 0 || x >= page->w || y >= page->h) continue;
+                    if (anyOpaquePixel(page.get(), x, y, 1, 1)) ++ink;
+                }
+            }
+            EXPECT_EQ(ink, 0) << p << " U+" << std::hex << unsigned(inked[i].first);
+        }
+    }
+}
+
 // Sounds load through SDL2_mixer as effects, and the three tracks also as music.
 TEST_F(GeneratedContent, EverySoundPlaysThroughTheMixer) {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();

@@ -236,8 +236,11 @@ int main(int argc, char** argv) {
         std::snprintf(name, sizeof name, "%08u", unsigned(glyphs[i].code));
         frames.push_back({name, glyphs[i].image, 0, 0});
     }
+    // Two clear pixels between glyphs: a filtered sample at a glyph's edge, even scaled
+    // down, then reads only transparency, never the neighbour's outline.
+    constexpr int kGlyphSpacing = 2;
     content::PackedSheet sheet;
-    if (!content::packFrames(frames, 1, sheet)) {
+    if (!content::packFrames(frames, kGlyphSpacing, sheet)) {
         std::fprintf(stderr, "%s: glyphs do not fit\n", argv[0]);
         return 1;
     }
@@ -252,7 +255,7 @@ int main(int argc, char** argv) {
     std::ostringstream fnt;
     fnt << "info face=\"" << TTF_FontFaceFamilyName(fillFont) << "\" size=" << size
         << " bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0"
-           " spacing=1,1\n"
+        << " spacing=" << kGlyphSpacing << "," << kGlyphSpacing << "\n"
         << "common lineHeight=" << lineHeight << " base=" << base << " scaleW=" << sheet.width
         << " scaleH=" << sheet.height << " pages=1 packed=0\n"
         << "page id=0 file=\"" << pageName << "\"\n"

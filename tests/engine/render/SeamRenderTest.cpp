@@ -24,11 +24,10 @@ protected:
             for (int px = 0; px < kFrame; ++px) {
                 const float cx = px + 0.5f, cy = kFrame - (py + 0.5f);
                 Color4B got = getSurfacePixel(frame.get(), px, py);
-                if (cx > r.getMinX() && cx < r.getMaxX() && cy > r.getMinY() &&
-                    cy < r.getMaxY()) {
+                if (cx > r.getMinX() && cx < r.getMaxX() && cy > r.getMinY() && cy < r.getMaxY()) {
                     if (!near(got, inside, tolerance)) ++holes;
-                } else if (cx < r.getMinX() - 1 || cx > r.getMaxX() + 1 ||
-                           cy < r.getMinY() - 1 || cy > r.getMaxY() + 1) {
+                } else if (cx < r.getMinX() - 1 || cx > r.getMaxX() + 1 || cy < r.getMinY() - 1 ||
+                           cy > r.getMaxY() + 1) {
                     if (!near(got, kBlack, 0)) ++spills;
                 }
             }

@@ -89,8 +89,7 @@ TEST_F(LabelBMFontSamplingTest, GlyphsNeverShowTheirNeighboursInThePage) {
             }
         }
         EXPECT_EQ(foreign, 0) << pose.name;
-        EXPECT_GT(red, static_cast<int>(2 * 10 * 14 * pose.scale * pose.scale * 0.7f))
-            << pose.name;
+        EXPECT_GT(red, static_cast<int>(2 * 10 * 14 * pose.scale * pose.scale * 0.7f)) << pose.name;
     }
 }
 

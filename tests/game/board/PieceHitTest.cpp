@@ -79,7 +79,7 @@ TEST_F(PieceTest, BlockerChainLosesOneLayerPerHit) {
     EXPECT_EQ(cell(2, 2), CELL_PLAYABLE);
     EXPECT_TRUE(last->isFlying);
     EXPECT_EQ(last->scoreValue, 300);
-    EXPECT_EQ(last->targetNode, counter(1));
+    EXPECT_EQ(last->targetNode.get(), counter(1));
     EXPECT_EQ(last->getPos(), engine::Vec2(-1, -1));
     EXPECT_EQ(board->getItemByPos(engine::Vec2(2, 2)), nullptr);
     ASSERT_EQ(flyLayer->getChildrenCount(), 1);
@@ -302,7 +302,7 @@ TEST_F(PieceTest, WhileTheBossLivesTargetPiecesFlyToTheBoss) {
     item->isTargetPiece = true;
     item->setAddNum(2);
     item->fly();
-    EXPECT_EQ(item->targetNode, hud->boss.get());
+    EXPECT_EQ(item->targetNode.get(), hud->boss.get());
     step(2.0f);
     EXPECT_EQ(hud->boss->hits, 2);
     EXPECT_EQ(hud->getTargetNodes()[0]->getCollected(), 0);
@@ -313,7 +313,7 @@ TEST_F(PieceTest, WhileTheBossLivesTargetPiecesFlyToTheBoss) {
     mMapItem* next = put(1, 3, 3);
     next->isTargetPiece = true;
     next->fly();
-    EXPECT_EQ(next->targetNode, hud->getTargetNodes()[0]);
+    EXPECT_EQ(next->targetNode.get(), hud->getTargetNodes()[0]);
 }
 
 TEST_F(PieceTest, RemovalHitsFreeNeighboursAndStartsThePowerUpBeneath) {

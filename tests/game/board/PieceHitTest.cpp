@@ -70,7 +70,8 @@ TEST_F(PieceTest, BlockerChainLosesOneLayerPerHit) {
     EXPECT_EQ(cell(2, 2) & (CELL_LOCKED | CELL_OCCUPIED | CELL_ID_MASK),
               CELL_LOCKED | CELL_OCCUPIED | 25);
     second->hitBy(nullptr);
-    mMapItem* last = board->getItemByPos(engine::Vec2(2, 2));
+    // Held: the board lets a collected piece go once it has been scored.
+    engine::RefPtr<mMapItem> last(board->getItemByPos(engine::Vec2(2, 2)));
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(last->index, 26);
     EXPECT_TRUE(last->isTargetPiece);  // the last layer counts for a target of 19
@@ -244,9 +245,9 @@ TEST_F(PieceTest, TargetPieceWithoutCounterIsCollectedAtOnceWithDoubleScore) {
 }
 
 TEST_F(PieceTest, FlightAddsThePiecesCountToItsCounter) {
-    mMapItem* item = put(1, 2, 2);
+    engine::RefPtr<mMapItem> item(put(1, 2, 2));  // held past its scoring
     item->setAddNum(3);
-    board->removeItem_pre(item, false);
+    board->removeItem_pre(item.get(), false);
     EXPECT_EQ(cell(2, 2), CELL_PLAYABLE);
     EXPECT_TRUE(item->isFlying);
     EXPECT_FALSE(item->isVisible());
@@ -258,8 +259,8 @@ TEST_F(PieceTest, FlightAddsThePiecesCountToItsCounter) {
 }
 
 TEST_F(PieceTest, KeyFliesToTheScreenCentreAndCountsNothing) {
-    mMapItem* key = put(27, 2, 2);
-    board->removeItem_pre(key, false);
+    engine::RefPtr<mMapItem> key(put(27, 2, 2));  // held past its scoring
+    board->removeItem_pre(key.get(), false);
     ASSERT_EQ(flyLayer->getChildrenCount(), 1);
     auto* copy = static_cast<mMapItemFly*>(flyLayer->getChildren()[0].get());
     step(1.5f);

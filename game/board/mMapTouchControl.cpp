@@ -43,11 +43,9 @@ void mMapTouchControl::registerWithTouchDispatcher() {
 }
 
 engine::Vec2 mMapTouchControl::cellAt(engine::Vec2 screen) const {
-    if (!map || map->tileSize.width <= 0 || map->tileSize.height <= 0) return {-1, -1};
-    const engine::Vec2 p = map->convertToNodeSpace(screen);
-    const int column = static_cast<int>(p.x / map->tileSize.width);
-    const int row = map->rows() - static_cast<int>(p.y / map->tileSize.height) - 1;
-    return engine::Vec2(static_cast<float>(column), static_cast<float>(row));
+    // The board's own floor-division lookup: a touch left of or below the board finds no cell.
+    if (!map) return {-1, -1};
+    return map->getPosByPosition(map->convertToNodeSpace(screen));
 }
 
 mMapItem* mMapTouchControl::touchableAt(engine::Vec2 cell) const {

@@ -3,9 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <regex>
 #include <vector>
 
+#include "board/ShippedLevels.h"
 #include "board/mMapBase.h"
 #include "board/mMapItem.h"
 #include "core/mData.h"
@@ -23,16 +23,7 @@ void useGameContent() {
 }
 
 std::vector<int> shippedLevels() {
-    std::vector<int> levels;
-    const std::filesystem::path dir = std::filesystem::path(PAVIX_SOURCE_ASSETS) / "image/stage";
-    if (!std::filesystem::is_directory(dir)) return levels;
-    const std::regex name("Level_([0-9]+)\\.tmx");
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        std::smatch m;
-        const std::string file = entry.path().filename().string();
-        if (std::regex_match(file, m, name)) levels.push_back(std::stoi(m[1]));
-    }
-    return levels;
+    return shippedLevelNumbers(std::string(PAVIX_SOURCE_ASSETS) + "/image/stage");
 }
 
 void BM_LoadEveryLevel(benchmark::State& state) {

@@ -3,24 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 
 #include "BoardTestSupport.h"
+#include "board/ShippedLevels.h"
 
 namespace {
 
 std::vector<int> shippedLevels() {
-    std::vector<int> levels;
-    const std::filesystem::path dir = std::filesystem::path(PAVIX_SOURCE_ASSETS) / "image/stage";
-    if (!std::filesystem::is_directory(dir)) return levels;
-    const std::regex name("Level_([0-9]+)\\.tmx");
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        std::smatch m;
-        const std::string file = entry.path().filename().string();
-        if (std::regex_match(file, m, name)) levels.push_back(std::stoi(m[1]));
-    }
-    std::sort(levels.begin(), levels.end());
-    return levels;
+    return shippedLevelNumbers(std::string(PAVIX_SOURCE_ASSETS) + "/image/stage");
 }
 
 }  // namespace

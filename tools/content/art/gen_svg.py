@@ -454,7 +454,9 @@ def write_doc():
     lines += ["", "## Sounds", "",
               "Music (loops of 6-8 s): " + ", ".join(f"`music/{m}.mp3`" for m in MUSIC) + ".",
               "", "Effects: " + ", ".join(f"`music/effect/{e}.mp3`" for e in EFFECTS) +
-              ", and `music/effect/sfx_spceial_6` (the gun asks for it without an extension).", ""]
+              ", and `music/effect/sfx_spceial_6` (the gun asks for it without an extension).", "",
+              "## Armatures", "",
+              "The skeletal animations and their movements are listed in docs/armatures.md.", ""]
     with open(os.path.join(ROOT, "docs", "assets.md"), "w", encoding="utf-8") as out:
         out.write("\n".join(lines))
 

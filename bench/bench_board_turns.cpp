@@ -1,6 +1,7 @@
 // The turn cycle's costs: the possible-move search on a full 11 by 11 board (goal: under
 // 5 us), and whole moves played headless through the board driver at 1/60 s a frame,
-// cascades included (reported as moves per second).
+// cascades included, animated and logic-only (reported as moves per second; goal for the
+// logic-only board: over 50,000).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "board/mMapBase.h"
 #include "core/mData.h"
 #include "core/mMath.h"
+#include "core/mMusic.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/SettingsStore.h"
@@ -64,16 +66,21 @@ void BM_AnyPossibleMove(benchmark::State& state) {
 }
 BENCHMARK(BM_AnyPossibleMove)->Unit(benchmark::kMicrosecond);
 
+// Whole moves through the driver, cascades included: range(0) is the level, range(1) 1 for
+// a logic-only board (moves land at once) and 0 for the animated one. A game that ends is
+// started again with the next seed, outside the timing.
 void BM_HeadlessMoves(benchmark::State& state) {
     useGameContent();
     const std::filesystem::path store =
         std::filesystem::temp_directory_path() / "pavix-bench-turns";
     engine::SettingsStore::getInstance().open(store.string());
     mData::restoreInitialValues();
+    mMusic::setEffectOn(false);  // nobody listens to a headless game
     engine::Director::reset();
     const int level = static_cast<int>(state.range(0));
     const int mode = level >= 400 ? Game_Type_Time : Game_Type_Story;
     BoardDriver driver;
+    driver.setLogicOnly(state.range(1) != 0);
     std::uint32_t seed = 1;
     if (!driver.load(level, mode, seed)) {
         state.SkipWithError("level cannot be loaded");
@@ -100,7 +107,15 @@ void BM_HeadlessMoves(benchmark::State& state) {
     engine::SettingsStore::getInstance().clear();
     std::filesystem::remove(store);
 }
-BENCHMARK(BM_HeadlessMoves)->Arg(400)->Arg(9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessMoves)
+    ->ArgNames({"level", "logic"})
+    ->Args({400, 0})
+    ->Args({9, 0})
+    ->Args({400, 1})
+    ->Args({9, 1})
+    ->Args({1, 1})
+    ->Args({12, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,8 +1,11 @@
 #include "board/BoardDriver.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
+#include "board/mMapHelp.h"
 #include "board/mMapItem.h"
 #include "core/mData.h"
 #include "core/mMath.h"
@@ -14,6 +17,39 @@ namespace {
 bool touchable(const mMapItem* item) {
     return item && item->canSelect &&
            ((item->index >= 1 && item->index <= 12) || item->index == TileGID_ITEM_Key);
+}
+
+// The item parts of the grid with a ring of empty cells around it, so a run walk needs no
+// bound checks (an 11 by 11 board at most).
+constexpr int kPaddedSide = kBoardMaxCells + 2;
+using ItemParts = std::array<CellBits, kPaddedSide * kPaddedSide>;
+
+std::size_t padded(int x, int y) {
+    return static_cast<std::size_t>((x + 1) * kPaddedSide + (y + 1));
+}
+
+// Whether the piece now at (x, y) stands in a run of three or more along a row or column.
+bool inRun(const ItemParts& items, int x, int y) {
+    const CellBits id = items[padded(x, y)];
+    if (id == 0) return false;
+    int across = 1, down = 1;
+    for (int c = x - 1; items[padded(c, y)] == id; --c) ++across;
+    for (int c = x + 1; items[padded(c, y)] == id; ++c) ++across;
+    if (across >= 3) return true;
+    for (int r = y - 1; items[padded(x, r)] == id; --r) ++down;
+    for (int r = y + 1; items[padded(x, r)] == id; ++r) ++down;
+    return down >= 3;
+}
+
+// Tries the swap of two cells on the copy and puts it back.
+bool swapFormsRun(ItemParts& items, int ax, int ay, int bx, int by) {
+    CellBits& a = items[padded(ax, ay)];
+    CellBits& b = items[padded(bx, by)];
+    if (a == b) return false;
+    std::swap(a, b);
+    const bool forms = inRun(items, ax, ay) || inRun(items, bx, by);
+    std::swap(a, b);
+    return forms;
 }
 
 }  // namespace
@@ -46,11 +82,22 @@ bool BoardDriver::load(int level, int mode, std::uint32_t seed) {
     }
     m_board = mMapBase::createByID(level, mode);
     if (!m_board) return false;
+    m_board->setLogicOnly(m_logicOnly);
+    // So does the lesson of a tutorial level: a headless game plays without it.
+    if (m_board->help) {
+        m_board->help->removeFromParent();
+        m_board->help = nullptr;
+    }
     m_scene->addChild(m_board.get(), 1);
     m_startMoves = m_board->gameUI ? m_board->gameUI->getStep() : 0;
     m_frames = 0;
     m_fault.clear();
     return true;
+}
+
+void BoardDriver::setLogicOnly(bool on) {
+    m_logicOnly = on;
+    if (m_board) m_board->setLogicOnly(on);
 }
 
 void BoardDriver::step(int frames) {
@@ -113,35 +160,38 @@ std::vector<BoardDriver::Move> BoardDriver::allowedMoves(bool formingRunOnly) co
     std::vector<Move> moves;
     if (!m_board) return moves;
     mMapBase& b = *m_board;
+    // The piece standing in each cell, found in one walk over the pieces (the same piece
+    // getItemByPos answers: the first one under the cell's tag not yet collected).
+    std::array<mMapItem*, kBoardMaxCells * kBoardMaxCells> at{};
+    for (const auto& node : b.itemBox->getChildren()) {
+        auto* item = static_cast<mMapItem*>(node.get());
+        if (item->isCollected) continue;
+        const int tag = item->getTag();
+        const int cols = b.columns();
+        if (tag < 0 || cols <= 0) continue;
+        const int x = tag % cols, y = tag / cols;
+        if (!b.isInMap(x, y)) continue;
+        mMapItem*& slot = at[static_cast<std::size_t>(x * kBoardMaxCells + y)];
+        if (!slot) slot = item;
+    }
+    const auto pieceAt = [&at, &b](int x, int y) -> mMapItem* {
+        return b.isInMap(x, y) ? at[static_cast<std::size_t>(x * kBoardMaxCells + y)] : nullptr;
+    };
+    ItemParts items{};
+    if (formingRunOnly)
+        for (int x = 0; x < b.columns(); ++x)
+            for (int y = 0; y < b.rows(); ++y)
+                items[padded(x, y)] = b.wordAt(x, y) & CELL_ITEM_MASK;
     for (int y = 0; y < b.rows(); ++y) {
         for (int x = 0; x < b.columns(); ++x) {
             const engine::Vec2 s(static_cast<float>(x), static_cast<float>(y));
-            mMapItem* first = b.getItemByPos(s);
+            mMapItem* first = pieceAt(x, y);
             if (!touchable(first) || (b.getCell(x, y) & CELL_LOCKED)) continue;
             for (const Move& m : {Move{x, y, 1, 0}, Move{x, y, 0, 1}}) {
                 const engine::Vec2 t(static_cast<float>(x + m.dx), static_cast<float>(y + m.dy));
-                mMapItem* second = b.getItemByPos(t);
+                mMapItem* second = pieceAt(x + m.dx, y + m.dy);
                 if (!touchable(second) || !b.canSwap(s, t)) continue;
-                if (formingRunOnly) {
-                    const CellBits wa = b.getCell(x, y), wb = b.getCell(x + m.dx, y + m.dy);
-                    if ((wa & CELL_ITEM_MASK) == (wb & CELL_ITEM_MASK)) continue;
-                    // Try it on the grid and put it back.
-                    b.setCell(x, y, (wa & CELL_FIXED_MASK) | (wb & CELL_ITEM_MASK));
-                    b.setCell(x + m.dx, y + m.dy, (wb & CELL_FIXED_MASK) | (wa & CELL_ITEM_MASK));
-                    bool forms = false;
-                    for (const engine::Vec2& c : {s, t}) {
-                        const int id = static_cast<int>(
-                            b.getCell(static_cast<int>(c.x), static_cast<int>(c.y)) &
-                            CELL_ITEM_MASK);
-                        int s0 = 0, e0 = 0, s1 = 0, e1 = 0;
-                        b.getSameTiles_horizontal(id, c, s0, e0);
-                        b.getSameTiles_vertical(id, c, s1, e1);
-                        forms = forms || e0 - s0 > 1 || e1 - s1 > 1;
-                    }
-                    b.setCell(x, y, wa);
-                    b.setCell(x + m.dx, y + m.dy, wb);
-                    if (!forms) continue;
-                }
+                if (formingRunOnly && !swapFormsRun(items, x, y, x + m.dx, y + m.dy)) continue;
                 moves.push_back(m);
             }
         }

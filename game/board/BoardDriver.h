@@ -34,7 +34,7 @@ public:
     ~BoardDriver();
 
     // Loads a level in a mode with the generator seeded; false when the level is refused.
-    // Levels with a story conversation skip it (the dialogue needs a player).
+    // Levels with a story conversation or a tutorial skip them (both need a player).
     bool load(int level, int mode, std::uint32_t seed);
     mMapBase* board() const { return m_board.get(); }
 
@@ -63,6 +63,10 @@ public:
     // Runs consistencyFault after every frame and keeps the first fault.
     void setCheckEveryFrame(bool on) { m_checkEveryFrame = on; }
     const std::string& firstFault() const { return m_fault; }
+    // Logic-only play: the board's moves land at once and its waves skip their delay, so
+    // a turn takes a few frames instead of seconds of animation. Set before load.
+    void setLogicOnly(bool on);
+    bool isLogicOnly() const { return m_logicOnly; }
 
 private:
     bool ended() const;
@@ -74,5 +78,6 @@ private:
     int m_frames = 0;
     int m_touchId = 0;
     bool m_checkEveryFrame = false;
+    bool m_logicOnly = false;
     std::string m_fault;
 };

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "board/mMapBase.h"
+#include "board/mMapHelp.h"
 #include "core/mMath.h"
 #include "core/mMusic.h"
 #include "core/mTools.h"
@@ -72,13 +73,22 @@ bool mMapBoss::init(const _BossData& data) {
 void mMapBoss::onExit() {
     bullets.clear();
     removeFingerHint();
-    auto& manager = engine::ArmatureDataManager::getInstance();
-    if (!m_file.empty()) manager.removeArmatureFileInfo(m_file);
+    releaseArt();
+    BoardBoss::onExit();
+}
+
+mMapBoss::~mMapBoss() {
+    releaseArt();
+}
+
+void mMapBoss::releaseArt() {
+    if (m_file.empty()) return;
+    engine::ArmatureDataManager::getInstance().removeArmatureFileInfo(m_file);
+    m_file.clear();
     if (usesSharedAtlas(bossId)) {
         engine::SpriteFrameCache::getInstance().removeSpriteFramesFromFile(kSharedAtlasPlist);
         engine::TextureCache::getInstance().removeTextureForKey(kSharedAtlasImage);
     }
-    BoardBoss::onExit();
 }
 
 void mMapBoss::setMap(mMapBase* board) {
@@ -125,6 +135,8 @@ void mMapBoss::step() {
 void mMapBoss::hit(int n) {
     mMusic::playEffect("sfx_boss_s1.mp3");
     if (isDead) return;
+    // The tutorial's boss steps wait for the boss to be hurt.
+    if (map && map->help) map->help->onBossHurt();
     if (bossStunTurns <= 0) {
         turnDamage += n;
         if (turnDamage > kStunDamage) setStun(true);

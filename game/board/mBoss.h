@@ -39,6 +39,7 @@ public:
     static engine::RefPtr<mMapBoss> createBoss(const _BossData& data);
     bool init(const _BossData& data);
     void onExit() override;
+    ~mMapBoss() override;
 
     // The armature of a boss id: "boss03" for 3, "boss12" for 12.
     static std::string armatureName(int id);
@@ -67,7 +68,11 @@ public:
     void angry() { isAngry = true; }
     void setBigFace(bool on);
     // One counted swipe of the big-face phase; true for a swipe to the right.
-    void bigFaceHit(bool toRight);
+    void bigFaceHit(bool toRight) override;
+    // While the attack's projectiles fly the board takes no touches; swipes count from the
+    // end of the face's entry to the end of the phase.
+    bool hasBulletsInFlight() const override { return !bullets.empty(); }
+    bool isSwipeOpen() const override { return swipeOpen; }
     // The rocket of booster 9 landing: 25 life, stunned for 5 steps. A beaten boss is left
     // as it is.
     void hitByRocket();
@@ -124,6 +129,10 @@ private:
     // The armature's origin on the screen.
     engine::Vec2 faceOnScreen() const;
 
+    // Lets go of the armature export and the shared atlas (once; also for a boss that never
+    // entered a scene).
+    void releaseArt();
+
     float animationSpeed = 1;
-    std::string m_file;  // the armature export registered at creation
+    std::string m_file;  // the armature export registered at creation, until released
 };

@@ -24,7 +24,8 @@ void mBulletForWin::setTargetPos(engine::Vec2 cell) {
         return;
     }
     // We fly on the fly layer, in screen space: the cell's centre goes there first.
-    const engine::Vec2 end = map->convertToWorldSpace(targetCentre());
+    engine::Vec2 end = map->convertToWorldSpace(targetCentre());
+    if (engine::Node* parent = getParent()) end = parent->convertToNodeSpace(end);
     const Flight f = planCurvedFlight(getPosition(), end, 0.1f);
     auto move = engine::BezierTo::create(f.duration, {f.control, f.control, f.end});
     runFlight(move.get(), kPauseAfterArrival);

@@ -4,6 +4,7 @@
 
 #include "board/BoardParticles.h"
 #include "board/mBullet.h"
+#include "board/mBulletArray.h"
 #include "board/mMapBuff.h"
 #include "board/mMapDialog.h"
 #include "board/mMapHelp.h"
@@ -11,6 +12,8 @@
 #include "board/mMapSpecial.h"
 #include "board/mMapTouchControl.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scheduler.h"
 
 namespace {
 
@@ -61,6 +64,14 @@ bool mMapBase::init() {
 
 void mMapBase::onExit() {
     engine::log("mapExit");
+    // A finale cut short leaves no bonus shot aiming at a board that has gone, and the
+    // game's speed is normal again.
+    if (winBullets) {
+        winBullets->clear();
+        winBullets.reset();
+    }
+    winShotsPending = false;
+    if (engine::Director* d = engine::Director::peekInstance()) d->getScheduler().setTimeScale(1);
     engine::Node::onExit();
 }
 

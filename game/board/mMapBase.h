@@ -25,6 +25,7 @@ class mMapTouchControl;
 class mMapDialog;
 class mMapHelp;
 class mMapProps;
+class mBulletArray;
 
 class mMapBase : public engine::Node, public BaseSingleton<mMapBase> {
 public:
@@ -163,6 +164,37 @@ public:
     // The player swap of the touched piece with the selected one.
     void makePlayerSwap(mMapItem* touched, mMapItem* selected);
 
+    // --- logic-only play (headless runs): moves land at once, waves skip their delay ---
+    void setLogicOnly(bool on) { logicOnly = on; }
+    bool isLogicOnly() const { return logicOnly; }
+    // One gravity pass and one refill pass (checkMove's work on an animated board).
+    bool gravityPass();
+    int passChanges = 0;  // falls and new pieces of the current pass
+    // The grid as the last logic-only gravity found it at rest.
+    std::array<CellBits, kBoardMaxCells * kBoardMaxCells> quietGrid{};
+    bool quietGridValid = false;
+    bool passDrew = false;  // a spawner drew from the pool in the current pass
+    bool anyPieceAnimating() const;
+    // Takes the removal bursts off the board.
+    void dropBursts();
+    // Lands the flights of this board's pieces at once.
+    void landFlights();
+    // Whether a piece still stands in a cell of this board (not taken off, not in flight).
+    bool standsOnGrid(const mMapItem* item) const;
+    // getCell for the hot loops of the turn, inlined: 0 outside the map.
+    CellBits wordAt(int x, int y) const {
+        const int cols = static_cast<int>(mapSize.width),
+                  rowCount = static_cast<int>(mapSize.height);
+        if (x < 0 || y < 0 || x >= cols || y >= rowCount || x >= kBoardMaxCells ||
+            y >= kBoardMaxCells)
+            return 0;
+        return grid[static_cast<std::size_t>(x * kBoardMaxCells + y)];
+    }
+    bool logicOnly = false;
+    // Gravity passes in one logic-only checkMove before it gives up (a board that never
+    // settles); far above what filling an 11 by 11 board takes.
+    static constexpr int kMaxLogicPasses = 4 * kBoardMaxCells * kBoardMaxCells;
+
     // --- effects -------------------------------------------------------------------------
     void addEffectToPos(const std::string& name, engine::Vec2 cell);
     void addEffectToPosition(const std::string& name, engine::Vec2 point);
@@ -170,6 +202,40 @@ public:
     void onArmatureActionOver(const std::string& movement);
     // Shows the banner and plays one of its titles.
     void playBanner(const std::string& movement);
+
+    // --- the end-of-level bonus (mMapBaseFinale.cpp) ---------------------------------------
+    // One frame of the finale while `win` is set: leftover moves become bonus shots (story),
+    // leftover power-ups fire 31, 33, 32 until none is left, then the end flag is raised.
+    void doWinLogic(float dt);
+    // Spends one leftover move on a bonus shot and schedules the next one.
+    void makeBuffByRestStep();
+    void onMakeWinBuffOver();
+    // Starts every power-up of an id with the colour of the piece on its cell, then fires.
+    void fireBuffsById(int id);
+    // No fired power-up runs, nothing moves and no wave is due (logging "a", "b", "c").
+    bool isFinaleStill(float dt, bool logSteps);
+    // Raises the mode's end flag and puts the time scale back.
+    void endFinale();
+    std::shared_ptr<mBulletArray> winBullets;  // the bonus shots in flight
+    bool winShotsPending = false;              // the chain of bonus shots goes on
+    int finalePasses = 0;
+    float finaleTime = 0;
+    float finaleStepTime = 0;
+    int finaleSeenStep = -1;
+    static constexpr float kWinShotDelay = 0.3f;
+    static constexpr float kWinTimeScale = 1.5f;
+    // Bounds that make every finale end: passes over leftover power-ups, seconds a title
+    // may hold the finale, and seconds the whole finale may take.
+    static constexpr int kMaxFinalePasses = 40;
+    static constexpr float kMaxTitleSeconds = 10;
+    static constexpr float kMaxFinaleSeconds = 300;
+
+    // --- story scripts: the conversation before play and the tutorial ------------------
+    // Ends the conversation: remembers it for the level, drops its overlay and starts the
+    // tutorial if the level has one.
+    void endDialogue();
+    // Starts the level's tutorial in the story mode (level 8 only while its key is missing).
+    void startTutorial();
 
     // --- fields --------------------------------------------------------------------------
     int level = 0;

@@ -23,7 +23,7 @@ constexpr float kSlideSpeed = 400;
 engine::Vec2 mMapBase::getBlankPos(int x, int y) const {
     int ty = y;
     for (int i = y + 1; i < rows(); ++i) {
-        const CellBits word = getCell(x, i);
+        const CellBits word = wordAt(x, i);
         if (word & CELL_VOID) continue;
         if (word & (CELL_OCCUPIED | CELL_LOCKED))
             ty = i - 1;
@@ -32,7 +32,7 @@ engine::Vec2 mMapBase::getBlankPos(int x, int y) const {
         else
             continue;
         // A piece never rests in a hole.
-        while (ty > y && (getCell(x, ty) & CELL_VOID)) --ty;
+        while (ty > y && (wordAt(x, ty) & CELL_VOID)) --ty;
         return engine::Vec2(x, ty);
     }
     return engine::Vec2(x, y);
@@ -41,7 +41,7 @@ engine::Vec2 mMapBase::getBlankPos(int x, int y) const {
 bool mMapBase::fallDown(mMapItem* item) {
     if (!item) return false;
     const int x = toInt(item->getPos().x), y = toInt(item->getPos().y);
-    if (getCell(x, y) & (CELL_WALL_BELOW | CELL_LOCKED)) return false;
+    if (wordAt(x, y) & (CELL_WALL_BELOW | CELL_LOCKED)) return false;
     const engine::Vec2 target = getBlankPos(x, y);
     if (toInt(target.y) > y) {
         moveItemToBox(item, target);
@@ -50,8 +50,8 @@ bool mMapBase::fallDown(mMapItem* item) {
     const auto slideInto = [this, x, y](int side) {
         const int sx = x + side;
         if (sx < 0 || sx >= columns() || y + 1 >= rows()) return false;
-        if (!(getCell(sx, y) & (CELL_WALL_BELOW | CELL_VOID | CELL_LOCKED))) return false;
-        const CellBits below = getCell(sx, y + 1);
+        if (!(wordAt(sx, y) & (CELL_WALL_BELOW | CELL_VOID | CELL_LOCKED))) return false;
+        const CellBits below = wordAt(sx, y + 1);
         return !(below & (CELL_OCCUPIED | CELL_LOCKED)) && (below & CELL_PLAYABLE);
     };
     for (int side : {-1, 1}) {
@@ -69,21 +69,25 @@ void mMapBase::moveItemToBox(mMapItem* item, engine::Vec2 to) {
     const int fx = toInt(from.x), fy = toInt(from.y), tx = toInt(to.x), ty = toInt(to.y);
     clearCellBits(fx, fy, CELL_OCCUPIED);
     addCellBits(tx, ty, CELL_OCCUPIED);
-    setCell(fx, fy, getCell(fx, fy) & CELL_FIXED_MASK);
+    setCell(fx, fy, wordAt(fx, fy) & CELL_FIXED_MASK);
     setCell(
         tx, ty,
-        (getCell(tx, ty) & CELL_FIXED_MASK) | (static_cast<CellBits>(item->index) & CELL_ID_MASK));
+        (wordAt(tx, ty) & CELL_FIXED_MASK) | (static_cast<CellBits>(item->index) & CELL_ID_MASK));
     const engine::Vec2 centre = cellCentre(to);
     const engine::Vec2 end(centre.x, centre.y - item->getContentSize().height / 2);
-    const engine::Vec2 now = item->getPosition();
-    const float speed = item->fallSpeed > 0 ? item->fallSpeed : kFallSpeed;
-    const float duration = std::hypot(end.x - now.x, end.y - now.y) / speed;
     mMapItem::_MOVE_KIND kind;
     if (ty == fy)
         kind = tx > fx ? mMapItem::MOVE_KIND_RIGHT : mMapItem::MOVE_KIND_LEFT;
     else
         kind = ty > fy ? mMapItem::MOVE_KIND_DOWN : mMapItem::MOVE_KIND_UP;
-    item->startMoveAction(engine::MoveTo::create(duration, end).get(), kind);
+    if (logicOnly) {
+        item->landAt(end, kind);
+    } else {
+        const engine::Vec2 now = item->getPosition();
+        const float speed = item->fallSpeed > 0 ? item->fallSpeed : kFallSpeed;
+        const float duration = std::hypot(end.x - now.x, end.y - now.y) / speed;
+        item->startMoveAction(engine::MoveTo::create(duration, end).get(), kind);
+    }
     item->setTag(tagOf(to));
     item->setPos(to);
     needCheckDelete = true;
@@ -96,6 +100,41 @@ bool mMapBase::allItemStand() const {
 }
 
 bool mMapBase::checkMove() {
+    if (logicOnly) {
+        // Moves land at once, so the passes that the animated board spreads over its
+        // frames run here back to back until nothing falls or enters any more.
+        // Pieces that still animate on their own (a flight, a ghost's walk) keep the board
+        // moving as they do on an animated board.
+        // A grid that a pass has already found at rest, with no piece animating, stays at
+        // rest: the pass reads nothing but the grid then.
+        if (quietGridValid && grid == quietGrid && !anyPieceAnimating()) {
+            isBoardMoving = false;
+            return false;
+        }
+        for (int pass = 0; pass < kMaxLogicPasses; ++pass) {
+            passChanges = 0;
+            passDrew = false;
+            gravityPass();
+            if (passChanges == 0) break;
+        }
+        // A spawner that found no piece to fit may find one once the tutorial or the ghost
+        // count changes, so that rest is not taken for granted.
+        quietGridValid = passChanges == 0 && !isBoardMoving && !passDrew;
+        if (quietGridValid) quietGrid = grid;
+        return isBoardMoving;
+    }
+    return gravityPass();
+}
+
+bool mMapBase::anyPieceAnimating() const {
+    for (const auto& node : itemBox->getChildren()) {
+        const auto* item = static_cast<const mMapItem*>(node.get());
+        if (!item->isCollected && (item->inMove || item->needDropAnim)) return true;
+    }
+    return false;
+}
+
+bool mMapBase::gravityPass() {
     isBoardMoving = false;
     // A fall may reorder nothing, but hold the pieces while the pass walks them.
     const auto& children = itemBox->getChildren();
@@ -109,6 +148,7 @@ bool mMapBase::checkMove() {
         }
         if (item->getPos().x >= 0 && item->needDropAnim) item->playDropAnim();
         const bool moved = fallDown(item);
+        if (moved) ++passChanges;
         if (!isBoardMoving) isBoardMoving = moved;
         if (isBoardMoving) needCheckDelete = true;
     }
@@ -145,9 +185,10 @@ void mMapBase::tryMakeItem() {
         const engine::Vec2 s = maker->getPos();
         const int sx = toInt(s.x), sy = toInt(s.y);
         // A spawner whose own cell still holds a piece (or is locked) waits.
-        if (getCell(sx, sy) & (CELL_OCCUPIED | CELL_LOCKED)) continue;
+        if (wordAt(sx, sy) & (CELL_OCCUPIED | CELL_LOCKED)) continue;
         const engine::Vec2 landing = getBlankPos(sx, sy);
         if (toInt(landing.y) <= sy) continue;
+        passDrew = true;
         const int id = drawRefillId(landing);
         if (id == 0) continue;
         engine::RefPtr<mMapItem> item;
@@ -157,11 +198,12 @@ void mMapBase::tryMakeItem() {
         } else if (isLittleId(id)) {
             item = mMapitem_Little::createByID(id);
         } else {
-            item = mMapItem::createByID(id);
+            item = logicOnly ? mMapItem::createBare(id) : mMapItem::createByID(id);
         }
         if (!item) continue;
         addItemToBox(s, item.get());
         fallDown(item.get());
+        ++passChanges;
         // The new piece is on its way down: the board is moving.
         isBoardMoving = true;
     }

@@ -35,8 +35,12 @@ mMapBase::GroupList mMapBase::getRemoveItemArray() {
 
     for (int y = 1; y < rowCount - 1; ++y) {
         for (int x = 1; x < cols - 1; ++x) {
-            const CellBits id = getCell(x, y) & CELL_ITEM_MASK;
+            const CellBits id = wordAt(x, y) & CELL_ITEM_MASK;
             if (!isMatchId(id) || (mark(x, y) & kMarkAcross)) continue;
+            // No equal side neighbour, no run through this cell.
+            if ((wordAt(x - 1, y) & CELL_ITEM_MASK) != id &&
+                (wordAt(x + 1, y) & CELL_ITEM_MASK) != id)
+                continue;
             int start = 0, end = 0;
             getSameTiles_horizontal(static_cast<int>(id), engine::Vec2(x, y), start, end);
             if (end - start < 2) continue;
@@ -52,8 +56,11 @@ mMapBase::GroupList mMapBase::getRemoveItemArray() {
 
     for (int y = 1; y < rowCount - 1; ++y) {
         for (int x = 1; x < cols - 1; ++x) {
-            const CellBits id = getCell(x, y) & CELL_ITEM_MASK;
+            const CellBits id = wordAt(x, y) & CELL_ITEM_MASK;
             if (!isMatchId(id) || (mark(x, y) & kMarkDown)) continue;
+            if ((wordAt(x, y - 1) & CELL_ITEM_MASK) != id &&
+                (wordAt(x, y + 1) & CELL_ITEM_MASK) != id)
+                continue;
             int start = 0, end = 0;
             getSameTiles_vertical(static_cast<int>(id), engine::Vec2(x, y), start, end);
             if (end - start < 2) continue;

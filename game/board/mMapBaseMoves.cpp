@@ -2,8 +2,10 @@
 // neighbouring movable pieces that a wall does not separate, and reports each swap that
 // would complete a run. The shuffle deals the free pieces at random into the cells they
 // hold when no such swap is left.
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "board/mMapBase.h"
 #include "board/mMapItem.h"
@@ -19,31 +21,25 @@ int toInt(float v) {
     return static_cast<int>(std::floor(v));
 }
 
-// The grid word cache the search runs on: the board's words plus a ring of zero words, so
-// the run walks need no bound checks.
+// The grid the search runs on: the board's words and their item parts, each with a ring
+// of zero cells around the map, so the run walks need no bound checks (a trial piece is
+// never 0, so it never matches the ring or a cell outside the map).
 struct SearchGrid {
     static constexpr int kSide = kBoardMaxCells + 2;
+    static constexpr int kAcross = kSide;  // index step to the next column
     std::array<CellBits, kSide * kSide> words{};
-    int cols = 0, rows = 0;
+    std::array<CellBits, kSide * kSide> items{};
 
-    CellBits& at(int x, int y) { return words[(x + 1) * kSide + (y + 1)]; }
-    CellBits item(int x, int y) { return at(x, y) & CELL_ITEM_MASK; }
+    static int at(int x, int y) { return (x + 1) * kSide + (y + 1); }
+    CellBits word(int x, int y) const { return words[static_cast<std::size_t>(at(x, y))]; }
+    CellBits item(int x, int y) const { return items[static_cast<std::size_t>(at(x, y))]; }
+    CellBits itemAt(int i) const { return items[static_cast<std::size_t>(i)]; }
 
-    // Extent of the run of id through (x, y) along a direction, the cell itself counted.
-    void run(CellBits id, int x, int y, int dx, int dy, int& start, int& end) {
-        int s = dx ? x : y, e = s;
-        for (int i = 1;; ++i) {
-            const int cx = x - dx * i, cy = y - dy * i;
-            if (cx < 0 || cy < 0 || item(cx, cy) != id) break;
-            --s;
-        }
-        for (int i = 1;; ++i) {
-            const int cx = x + dx * i, cy = y + dy * i;
-            if (cx >= cols || cy >= rows || item(cx, cy) != id) break;
-            ++e;
-        }
-        start = s;
-        end = e;
+    // How far equal items reach from index i in steps of step, both ways.
+    void reach(CellBits id, int i, int step, int& before, int& after) const {
+        before = after = 0;
+        while (itemAt(i - step * (before + 1)) == id) ++before;
+        while (itemAt(i + step * (after + 1)) == id) ++after;
     }
 };
 
@@ -54,15 +50,20 @@ bool movable(CellBits word) {
     return (id >= 1 && id <= 12) || id == TileGID_ITEM_Key;
 }
 
-// Runs the search; report(list) is called per found list (the list is built only when
-// wanted) and answers whether to go on.
-template <class Report>
-void searchMoves(const mMapBase& board, bool wantLists, Report&& report) {
+// Runs the search and appends one list per trial piece that completes a run to out; with
+// no out it stops at the first such trial. Answers whether any was found.
+bool searchMoves(const mMapBase& board, std::vector<mMapBase::PointList>* out) {
     SearchGrid g;
-    g.cols = std::min(board.columns(), kBoardMaxCells);
-    g.rows = std::min(board.rows(), kBoardMaxCells);
-    for (int x = 0; x < g.cols; ++x)
-        for (int y = 0; y < g.rows; ++y) g.at(x, y) = board.grid[x * kBoardMaxCells + y];
+    const int cols = std::min(board.columns(), kBoardMaxCells);
+    const int rows = std::min(board.rows(), kBoardMaxCells);
+    for (int x = 0; x < cols; ++x) {
+        for (int y = 0; y < rows; ++y) {
+            const CellBits w = board.grid[static_cast<std::size_t>(x * kBoardMaxCells + y)];
+            const auto i = static_cast<std::size_t>(SearchGrid::at(x, y));
+            g.words[i] = w;
+            g.items[i] = w & CELL_ITEM_MASK;
+        }
+    }
 
     std::array<int, kBoardMaxCells * kBoardMaxCells + kBoardMaxCells> skip{};
     const auto ex = [&skip](int x, int y) -> int& {
@@ -70,7 +71,7 @@ void searchMoves(const mMapBase& board, bool wantLists, Report&& report) {
     };
     for (int y = 1; y <= kInnerLast; ++y) {
         for (int x = 1; x <= kInnerLast; ++x) {
-            const CellBits word = g.at(x, y);
+            const CellBits word = g.word(x, y);
             if (!movable(word)) {
                 ex(x, y) |= kNoRight | kNoDown;
                 ex(x, y - 1) |= kNoDown;
@@ -78,25 +79,36 @@ void searchMoves(const mMapBase& board, bool wantLists, Report&& report) {
             }
             const CellBits item = word & CELL_ITEM_MASK;
             if ((word & CELL_WALL_BELOW) || item == g.item(x, y + 1) ||
-                !(g.at(x, y + 1) & CELL_PLAYABLE))
+                !(g.word(x, y + 1) & CELL_PLAYABLE))
                 ex(x, y) |= kNoDown;
             if ((word & CELL_WALL_RIGHT) || item == g.item(x + 1, y) ||
-                !(g.at(x + 1, y) & CELL_PLAYABLE))
+                !(g.word(x + 1, y) & CELL_PLAYABLE))
                 ex(x, y) |= kNoRight;
         }
     }
 
-    mMapBase::PointList list;
-    // The runs of the piece now standing at (x, y), reported at its present cell (px, py).
+    bool found = false;
+    // The runs of the piece now standing at (x, y), reported at its present cell (px, py);
+    // false once the search may stop.
     const auto trial = [&](int x, int y, int px, int py) {
-        const CellBits id = g.item(x, y);
-        int hs = 0, he = 0, vs = 0, ve = 0;
-        g.run(id, x, y, 1, 0, hs, he);
-        g.run(id, x, y, 0, 1, vs, ve);
-        const bool across = he - hs >= 2, down = ve - vs >= 2;
-        if (!across && !down) return true;
-        if (!wantLists) return report(list);
-        list.clear();
+        const int i = SearchGrid::at(x, y);
+        const CellBits id = g.itemAt(i);
+        // Most trials have no equal side neighbour at all.
+        const bool sideways =
+            g.itemAt(i - SearchGrid::kAcross) == id || g.itemAt(i + SearchGrid::kAcross) == id;
+        const bool upright = g.itemAt(i - 1) == id || g.itemAt(i + 1) == id;
+        if (!sideways && !upright) return true;
+        int left = 0, right = 0, up = 0, down = 0;
+        if (sideways) g.reach(id, i, SearchGrid::kAcross, left, right);
+        if (upright) g.reach(id, i, 1, up, down);
+        const bool across = left + right >= 2, column = up + down >= 2;
+        if (!across && !column) return true;
+        found = true;
+        if (!out) return false;
+        // Built in place at its final size: one allocation a list.
+        mMapBase::PointList& list = out->emplace_back();
+        list.reserve(static_cast<std::size_t>((across ? left + right + 1 : 0) +
+                                              (column ? up + down + (across ? 0 : 1) : 0)));
         const auto add = [&](int cx, int cy) {
             if (cx == x && cy == y)
                 list.emplace_back(static_cast<float>(px), static_cast<float>(py));
@@ -104,32 +116,29 @@ void searchMoves(const mMapBase& board, bool wantLists, Report&& report) {
                 list.emplace_back(static_cast<float>(cx), static_cast<float>(cy));
         };
         if (across)
-            for (int c = hs; c <= he; ++c) add(c, y);
-        if (down)
-            for (int r = vs; r <= ve; ++r)
+            for (int c = x - left; c <= x + right; ++c) add(c, y);
+        if (column)
+            for (int r = y - up; r <= y + down; ++r)
                 if (!(across && r == y)) add(x, r);
-        return report(list);
+        return true;
     };
     const auto swapItems = [&g](int ax, int ay, int bx, int by) {
-        CellBits& a = g.at(ax, ay);
-        CellBits& b = g.at(bx, by);
-        const CellBits ia = a & CELL_ITEM_MASK, ib = b & CELL_ITEM_MASK;
-        a = (a & CELL_FIXED_MASK) | ib;
-        b = (b & CELL_FIXED_MASK) | ia;
+        std::swap(g.items[static_cast<std::size_t>(SearchGrid::at(ax, ay))],
+                  g.items[static_cast<std::size_t>(SearchGrid::at(bx, by))]);
     };
-    for (int y = 1; y < g.rows - 1; ++y) {
-        for (int x = 1; x < g.cols - 1; ++x) {
+    for (int y = 1; y < rows - 1; ++y) {
+        for (int x = 1; x < cols - 1; ++x) {
             if (!(ex(x, y) & kNoRight)) {
                 swapItems(x, y, x + 1, y);
                 const bool go = trial(x, y, x + 1, y) && trial(x + 1, y, x, y);
                 swapItems(x, y, x + 1, y);
-                if (!go) return;
+                if (!go) return found;
             }
             if (!(ex(x, y) & kNoDown)) {
                 swapItems(x, y, x, y + 1);
                 const bool go = trial(x, y, x, y + 1) && trial(x, y + 1, x, y);
                 swapItems(x, y, x, y + 1);
-                if (!go) return;
+                if (!go) return found;
             }
         }
     }
@@ -138,20 +147,12 @@ void searchMoves(const mMapBase& board, bool wantLists, Report&& report) {
 }  // namespace
 
 void mMapBase::check(std::vector<PointList>& out) {
-    out.reserve(out.size() + 32);
-    searchMoves(*this, true, [&out](const PointList& list) {
-        out.push_back(list);
-        return true;
-    });
+    out.reserve(out.size() + 64);
+    searchMoves(*this, &out);
 }
 
 bool mMapBase::hasPossibleMove() {
-    bool found = false;
-    searchMoves(*this, false, [&found](const PointList&) {
-        found = true;
-        return false;
-    });
-    return found;
+    return searchMoves(*this, nullptr);
 }
 
 void mMapBase::wash() {

@@ -357,6 +357,8 @@ void mMapBase::runBuff() {
         if (buff->isPending) pending.emplace_back(buff);
     }
     for (const auto& buff : pending) {
+        // A cross fired earlier in this loop may already have fired this one.
+        if (!buff->isPending) continue;
         buff->isPending = false;
         buff->doBuff();
         buff->setVisible(false);

@@ -10,8 +10,8 @@ void mMapBase::getSameTiles_horizontal(int id, engine::Vec2 cell, int& start, in
     start = end = x;
     if (id == 0) return;
     const CellBits want = static_cast<CellBits>(id);
-    for (int c = x - 1; c >= 0 && (getCell(c, y) & CELL_ITEM_MASK) == want; --c) start = c;
-    for (int c = x + 1; c < columns() && (getCell(c, y) & CELL_ITEM_MASK) == want; ++c) end = c;
+    for (int c = x - 1; c >= 0 && (wordAt(c, y) & CELL_ITEM_MASK) == want; --c) start = c;
+    for (int c = x + 1; c < columns() && (wordAt(c, y) & CELL_ITEM_MASK) == want; ++c) end = c;
 }
 
 void mMapBase::getSameTiles_vertical(int id, engine::Vec2 cell, int& start, int& end) const {
@@ -20,6 +20,6 @@ void mMapBase::getSameTiles_vertical(int id, engine::Vec2 cell, int& start, int&
     start = end = y;
     if (id == 0) return;
     const CellBits want = static_cast<CellBits>(id);
-    for (int r = y - 1; r >= 0 && (getCell(x, r) & CELL_ITEM_MASK) == want; --r) start = r;
-    for (int r = y + 1; r < rows() && (getCell(x, r) & CELL_ITEM_MASK) == want; ++r) end = r;
+    for (int r = y - 1; r >= 0 && (wordAt(x, r) & CELL_ITEM_MASK) == want; --r) start = r;
+    for (int r = y + 1; r < rows() && (wordAt(x, r) & CELL_ITEM_MASK) == want; ++r) end = r;
 }

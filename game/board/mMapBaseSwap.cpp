@@ -5,6 +5,7 @@
 #include "board/mMapBase.h"
 #include "board/mMapItem.h"
 #include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
 
 namespace {
 
@@ -18,6 +19,11 @@ constexpr float kSwapSpeed = 300;
 
 void mMapBase::exchangeItem(mMapItem* a, mMapItem* b) {
     if (!a || !b || a == b) return;
+    // A piece that has left the grid has no cell to trade.
+    if (!standsOnGrid(a) || !standsOnGrid(b)) {
+        engine::log("exchangeItem: piece %d or %d is off the board", a->index, b->index);
+        return;
+    }
     engine::RefPtr<mMapItem> keepA(a), keepB(b);
     const engine::Vec2 ca = a->getPos(), cb = b->getPos();
     const int ax = toInt(ca.x), ay = toInt(ca.y), bx = toInt(cb.x), by = toInt(cb.y);
@@ -34,13 +40,18 @@ void mMapBase::exchangeItem(mMapItem* a, mMapItem* b) {
         kindA = ay < by ? mMapItem::MOVE_KIND_DOWN : mMapItem::MOVE_KIND_UP;
         kindB = ay < by ? mMapItem::MOVE_KIND_UP : mMapItem::MOVE_KIND_DOWN;
     }
-    a->startMoveAction(engine::MoveTo::create(t, pb).get(), kindA);
+    if (logicOnly) {
+        a->landAt(pb, kindA);
+        b->landAt(pa, kindB);
+    } else {
+        a->startMoveAction(engine::MoveTo::create(t, pb).get(), kindA);
+        b->startMoveAction(engine::MoveTo::create(t, pa).get(), kindB);
+    }
     a->setTag(tagOf(cb));
     a->setPos(cb);
-    b->startMoveAction(engine::MoveTo::create(t, pa).get(), kindB);
     b->setTag(tagOf(ca));
     b->setPos(ca);
-    isBoardMoving = true;
+    isBoardMoving = !logicOnly;
     needCheckDelete = true;
 }
 
@@ -48,11 +59,11 @@ bool mMapBase::canSwap(engine::Vec2 s, engine::Vec2 t) const {
     const int sx = toInt(s.x), sy = toInt(s.y), tx = toInt(t.x), ty = toInt(t.y);
     const int dx = tx - sx, dy = ty - sy;
     if (dx * dx + dy * dy != 1) return false;
-    if (getCell(tx, ty) & CELL_LOCKED) return false;
-    if (dx == 1) return !(getCell(sx, sy) & CELL_WALL_RIGHT);
-    if (dx == -1) return !(getCell(tx, ty) & CELL_WALL_RIGHT);
-    if (dy == 1) return !(getCell(sx, sy) & CELL_WALL_BELOW);
-    return !(getCell(tx, ty) & CELL_WALL_BELOW);
+    if (wordAt(tx, ty) & CELL_LOCKED) return false;
+    if (dx == 1) return !(wordAt(sx, sy) & CELL_WALL_RIGHT);
+    if (dx == -1) return !(wordAt(tx, ty) & CELL_WALL_RIGHT);
+    if (dy == 1) return !(wordAt(sx, sy) & CELL_WALL_BELOW);
+    return !(wordAt(tx, ty) & CELL_WALL_BELOW);
 }
 
 void mMapBase::makePlayerSwap(mMapItem* touched, mMapItem* selected) {

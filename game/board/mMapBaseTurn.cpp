@@ -2,6 +2,7 @@
 // reads them and moves the turn on by exactly one phase per frame: the check of a player
 // swap, the power-up phase, the pieces' own turn logic, or the idle state in which the
 // board settles, hints, shuffles and declares the moves spent.
+#include <cmath>
 #include <vector>
 
 #include "board/mBullet.h"
@@ -9,22 +10,40 @@
 #include "board/mMapBuff.h"
 #include "board/mMapHelp.h"
 #include "board/mMapItem.h"
+#include "board/mMapItemFly.h"
 #include "core/mData.h"
 #include "core/mMath.h"
 #include "engine/base/Log.h"
+#include "engine/particles/ParticleSystem.h"
 
 void mMapBase::tick(float dt) {
+    // A logic-only board draws nothing and waits for nothing: when the frame ends, the
+    // bursts its removals left are dropped and its pieces' flights arrive.
+    struct EndLogicFrame {
+        mMapBase* board;
+        ~EndLogicFrame() {
+            if (!board->logicOnly) return;
+            board->dropBursts();
+            board->landFlights();
+        }
+    } endFrame{this};
     if (gameUI) gameUI->tick(dt);
     if (removeDelay > 0) removeDelay -= dt;
+    // Without animations there is nothing to wait for between two waves.
+    if (logicOnly) removeDelay = 0;
     // While the story dialogue talks, nothing on the board moves; its driver ends it.
-    if (mData::m_CurMode == Game_Type_Story && dialog) return;
+    if (mData::m_CurMode == Game_Type_Story && dialog) {
+        tickDialogue();
+        if (dialog) return;
+    }
 
     collectFinishedPieces(dt);
     tickBullets(dt);
     if (!win) testWin();
     if (win) {
-        // The end-of-level sequence runs from its own step; the tracker counts the moves
-        // left once, since it ignores reports after its win flag.
+        // The finale drives the board from now on; the tracker counts the moves left once,
+        // since it ignores reports after its win flag.
+        doWinLogic(dt);
         boardHost().complateByTye(31, gameUI ? gameUI->getStep() : 0);
         boardHost().setAchieveWin(true);
         return;
@@ -42,8 +61,34 @@ void mMapBase::tick(float dt) {
         phaseBuff(dt);
     else if (isItemLogicRunning)
         phaseItemLogic(dt);
-    else
+    else {
         phaseIdle(dt);
+        nextTutorialStep();
+    }
+    // A finished tutorial step goes at the end of the frame.
+    if (help) help->check();
+}
+
+void mMapBase::dropBursts() {
+    // The removal bursts stand on the board itself, the sparkles of new power-ups in the
+    // glow box; nothing else holds them.
+    for (engine::Node* parent : {static_cast<engine::Node*>(this), glowBox}) {
+        if (!parent) continue;
+        const auto& children = parent->getChildren();
+        for (std::size_t i = children.size(); i-- > 0;)
+            if (dynamic_cast<engine::ParticleSystem*>(children[i].get()))
+                children[i]->removeFromParent();
+    }
+}
+
+void mMapBase::landFlights() {
+    engine::Node* layer = boardHost().getItemFlyLayer();
+    if (!layer) return;  // without a fly layer pieces arrive when they take off
+    std::vector<engine::RefPtr<mMapItemFly>> flights;
+    for (const auto& node : layer->getChildren())
+        if (auto* fly = dynamic_cast<mMapItemFly*>(node.get()))
+            if (fly->item && fly->item->getMap() == this) flights.emplace_back(fly);
+    for (const auto& fly : flights) fly->land();
 }
 
 void mMapBase::collectFinishedPieces(float dt) {
@@ -94,11 +139,19 @@ void mMapBase::testWin() {
     }
 }
 
+bool mMapBase::standsOnGrid(const mMapItem* item) const {
+    if (!item || item->isCollected || item->isFlying || item->getMap() != this) return false;
+    const engine::Vec2 c = item->getPos();
+    return isInMap(static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(c.y))) &&
+           item->getParent() == itemBox;
+}
+
 void mMapBase::phaseSwapCheck() {
     hintTimer = 0;
     if (checkMove()) return;  // the swap is still sliding
-    if (!swapItemA || !swapItemB) {
-        // A swapped piece went away meanwhile (nothing to test): the board just settles.
+    if (!standsOnGrid(swapItemA.get()) || !standsOnGrid(swapItemB.get())) {
+        // A swapped piece went away meanwhile (a shot or a ghost took it while the swap
+        // slid): nothing to test and nothing to swap back; the board just settles.
         swapItemA.reset();
         swapItemB.reset();
         isSwapping = swapChecked = false;

@@ -33,6 +33,9 @@ engine::RefPtr<mMapBuff> mMapBuff_Cross::createByID(int id) {
 engine::RefPtr<mMapBuff> mMapBuff_ColorDestory::createByID(int id) {
     return makeBuff<mMapBuff_ColorDestory>(id);
 }
+engine::RefPtr<mMapBuff> mMapBuff_NoUse::createByID(int id) {
+    return makeBuff<mMapBuff_NoUse>(id);
+}
 
 bool mMapBuff::init() {
     bullets.reserve(2);
@@ -40,6 +43,7 @@ bool mMapBuff::init() {
 }
 
 void mMapBuff::onExit() {
+    // The projectiles are children of the board's effectBox and leave with the board.
     bullets.clear();
     removeGlow();
     engine::Node::onExit();
@@ -75,34 +79,51 @@ void mMapBuff::onBuffEffectActionOver(engine::Node* glow) {
                                              engine::CallFuncN::create(onBuffEffectActionOver)));
 }
 
+bool mMapBuff::isFree(const mMapItem* item) {
+    return item && !item->isFrozen && !item->isCollected && !item->isFlying;
+}
+
 void mMapBuff::start(int colour) {
     if (isStarted || isPending) return;
     removeGlow();
     buffColor = colour;
     isStarted = true;
     isPending = true;
-    if (!map) return;
-    const auto& pieces = map->itemBox->getChildren();
-    if (buffId == 31) {
-        if (buffColor >= 7 && buffColor <= 12) buffColor -= 6;
-        if (!map->isTarget(buffColor)) buffColor = map->getRandomTargetId();
-        for (const auto& node : pieces) {
-            auto* item = static_cast<mMapItem*>(node.get());
-            if (item->index == buffColor) item->isBuffMarked = true;
+    if (map) markTargets();
+}
+
+void mMapBuff::tick(float dt) {
+    for (std::size_t i = 0; i < bullets.size();) {
+        engine::RefPtr<mBullet> bullet = bullets[i];
+        bullet->tick(dt);
+        if (!bullet->isDone) {
+            ++i;
+            continue;
         }
-    } else if (buffId == 32) {
-        for (const auto& node : pieces) {
-            auto* item = static_cast<mMapItem*>(node.get());
-            if (item->cell.x == cell.x || item->cell.y == cell.y) item->isBuffMarked = true;
-        }
-    } else if (buffId == 33) {
-        if (buffColor >= 7 && buffColor <= 12) buffColor -= 6;
-        if (buffColor < 1 || buffColor > 6) return;
-        for (const auto& node : pieces) {
-            auto* item = static_cast<mMapItem*>(node.get());
-            if (item->index == buffColor && !item->isFrozen && !item->isCollected &&
-                !item->isFlying)
-                item->isBuffMarked = true;
-        }
+        bullet->removeFromParent();
+        bullets.erase(bullets.begin() + static_cast<std::ptrdiff_t>(i));
     }
+}
+
+void mMapBuff::keep(mBullet* bullet) {
+    if (!bullet || !map) return;
+    bullet->setMap(map);
+    bullets.emplace_back(bullet);
+    map->effectBox->addChild(bullet);
+}
+
+void mMapBuff::launchAt(mBullet* bullet, engine::Vec2 target) {
+    if (!bullet || !map) return;
+    bullet->setPosition(getPosition());
+    keep(bullet);
+    bullet->setTargetPos(target);
+    landIfLogicOnly(bullet);
+}
+
+void mMapBuff::landIfLogicOnly(mBullet* bullet) {
+    if (!bullet || !map || !map->isLogicOnly()) return;
+    engine::RefPtr<mBullet> hold(bullet);
+    bullet->stopAllActions();
+    bullet->onGetTarget();
+    bullet->onMoveActionOver();
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "board/BoardArmature.h"
+#include "board/mMapBase.h"
 #include "engine/actions/Actions.h"
 #include "engine/render/Sprite.h"
 
@@ -27,6 +28,13 @@ bool hasArmatureBody(int id) {
     return isLittleId(id) || isGhostId(id) || id == TileGID_ITEM_Gun;
 }
 
+void setScoreValue(mMapItem& item) {
+    if (isBlockerId(item.index))
+        item.scoreValue = 150;
+    else if (isGhostId(item.index))
+        item.scoreValue = 300;
+}
+
 }  // namespace
 
 engine::RefPtr<mMapItem> mMapItem::createByID(int id) {
@@ -42,10 +50,16 @@ engine::RefPtr<mMapItem> mMapItem::createByID(int id) {
     label->setVisible(false);
     item->addChild(label.get());
     item->addNumLabel = label.get();
-    if (isBlockerId(id))
-        item->scoreValue = 150;
-    else if (isGhostId(id))
-        item->scoreValue = 300;
+    setScoreValue(*item);
+    return item;
+}
+
+engine::RefPtr<mMapItem> mMapItem::createBare(int id) {
+    engine::RefPtr<mMapItem> item = engine::makeRef<mMapItem>();
+    if (!item) return nullptr;
+    item->index = id;
+    item->setContentSize(engine::Size(kSize, kSize));
+    setScoreValue(*item);
     return item;
 }
 
@@ -145,6 +159,19 @@ void mMapItem::startMoveAction(engine::ActionInterval* action, _MOVE_KIND kind) 
     moveKind = kind;
 }
 
+void mMapItem::landAt(engine::Vec2 end, _MOVE_KIND kind) {
+    stopActionByTag(kMoveActionTag);
+    stopActionByTag(kDropActionTag);
+    setScale(1.0f);
+    setPosition(end);
+    moveKind = kind;
+    inMove = false;
+    isDropAnim = false;
+    needDropAnim = false;
+    moveSpeed = 0;
+    fallSpeed = 200;
+}
+
 void mMapItem::onMoveActionOver() {
     inMove = false;
     moveSpeed = 0;
@@ -191,6 +218,10 @@ void mMapItem::onDropAnimOver() {
 
 void mMapItem::onPlayerGoodMove() {
     stopActionByTag(kDropActionTag);
+    if (board && board->isLogicOnly()) {
+        isDropAnim = false;
+        return;
+    }
     auto sequence = engine::Sequence::create(
         engine::DelayTime::create(0.1f), engine::CallFunc::create([this] { onDropAnimOver(); }));
     sequence->setTag(kDropActionTag);

@@ -32,6 +32,9 @@ public:
 
     // A plain piece of any id (with its count label and score).
     static engine::RefPtr<mMapItem> createByID(int id);
+    // The same piece without its look (no body, no count label), for a logic-only board
+    // where nothing is drawn.
+    static engine::RefPtr<mMapItem> createBare(int id);
 
     bool init() override;
     virtual void tick(float dt);
@@ -47,6 +50,9 @@ public:
     bool isSelect() const { return isSelected; }
     void shine();
     void startMoveAction(engine::ActionInterval* action, _MOVE_KIND kind);
+    // The move of a logic-only board: the piece stands at its end at once, as a finished
+    // move and landing leave it.
+    void landAt(engine::Vec2 end, _MOVE_KIND kind);
     void playDropAnim();
     void onPlayerGoodMove();
     engine::Color4F getEffectColor() const;

@@ -4,6 +4,7 @@
 
 #include "board/BoardHost.h"
 #include "board/BoardParticles.h"
+#include "board/mMapBase.h"
 #include "board/mMapItem.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
@@ -14,6 +15,10 @@ namespace {
 constexpr int kCounterPulseTag = 11989;
 constexpr int kBossShakeTag = -997;
 
+bool onLogicOnlyBoard(const mMapItem* item) {
+    return item && item->getMap() && item->getMap()->isLogicOnly();
+}
+
 }  // namespace
 
 engine::RefPtr<mMapItemFly> mMapItemFly::makeByItem(mMapItem* item) {
@@ -21,6 +26,12 @@ engine::RefPtr<mMapItemFly> mMapItemFly::makeByItem(mMapItem* item) {
     if (!copy) return nullptr;
     copy->setAnchorPoint(engine::Vec2(0, 0));
     copy->item = item;
+    copy->logicOnly = onLogicOnlyBoard(item);
+    if (copy->logicOnly) {
+        // Nothing is drawn: the copy only carries the piece to where it goes.
+        copy->setContentSize(engine::Size(mMapItem::kSize, mMapItem::kSize));
+        return copy;
+    }
     auto sprite =
         engine::Sprite::create("image/item/item" + std::to_string(item ? item->index : 0) + ".png");
     if (!sprite) sprite = engine::Sprite::create();
@@ -42,7 +53,8 @@ void mMapItemFly::onMoveToTarget() {
             counter->addNum(item->addNum);
         }
         const bool tinted = item->index >= 1 && item->index <= 12;
-        if (auto burst = BoardParticles::burst(tinted, item->getEffectColor())) {
+        if (auto burst =
+                logicOnly ? nullptr : BoardParticles::burst(tinted, item->getEffectColor())) {
             if (engine::Node* layer = getParent()) {
                 const engine::Size s = getContentSize();
                 burst->setPosition(layer->convertToNodeSpace(
@@ -71,4 +83,15 @@ void mMapItemFly::onMoveToBoss() {
         item->isCollected = true;
     }
     removeFromParent();
+}
+
+void mMapItemFly::land() {
+    engine::RefPtr<mMapItemFly> keep(this);
+    stopAllActions();
+    // A piece that flies to the boss has the boss as its target; every other flight ends
+    // at a counter or (the key) at the screen centre.
+    if (item && dynamic_cast<BoardBoss*>(item->targetNode.get()))
+        onMoveToBoss();
+    else
+        onMoveToTarget();
 }

@@ -12,8 +12,13 @@ public:
 
     void onMoveToTarget();
     void onMoveToBoss();
+    // Arrives at once, where the flight was going (a logic-only board does not wait).
+    void land();
 
     mMapItem* getItem() const { return item.get(); }
 
     engine::RefPtr<mMapItem> item;
+    // Made for a logic-only board: nothing is drawn. Taken when the flight starts, since
+    // the board may be gone by the time it lands.
+    bool logicOnly = false;
 };

@@ -1,8 +1,7 @@
+// The factories and set-up of the self-acting pieces. Unlike plain pieces they get no
+// count label and keep the default score of 50.
 #include "board/mMapItemKinds.h"
 
-#include <string>
-
-#include "board/BoardArmature.h"
 #include "engine/base/Log.h"
 
 namespace {
@@ -31,19 +30,13 @@ bool mMapItem_Ghost::init() {
     return true;
 }
 
-void mMapItem_Ghost::setStun() {
-    stunTurns = 2;
-    if (auto* armature = dynamic_cast<BoardArmature*>(body))
-        armature->play("feng" + std::to_string(index - 12) + "_d");
-}
-
 engine::RefPtr<mMapItem> mMapitem_Gun::createByID(int id) {
     return makeKind<mMapitem_Gun>(id);
 }
 
 bool mMapitem_Gun::init() {
     if (!mMapItem::init()) return false;
-    bullet = nullptr;
+    bullet.reset();
     engine::log("gun init");
     return true;
 }

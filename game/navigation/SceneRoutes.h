@@ -17,6 +17,10 @@ engine::RefPtr<engine::Scene> buildScene(SCENE_ID id);
 using Builder = std::function<engine::RefPtr<engine::Scene>(SCENE_ID)>;
 void setBuilder(Builder builder);
 
+// The story level after this one that the game ships, or 1 after the last; the way out of
+// a won level selects it while there is no map to choose from.
+int nextLevelAfter(int level);
+
 // Opens the level information panel over the map scene just built (page 2). False when
 // there is nothing to open it on.
 bool openLevelInfo(engine::Scene* mapScene);

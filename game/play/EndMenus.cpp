@@ -16,16 +16,21 @@ engine::Node* sceneLayerOf(mGameUI& hud) {
     return hud.getParent() ? hud.getParent() : &hud;
 }
 
-void show(engine::Node* parent, int z, const std::string& text) {
+void show(engine::Node* parent, int z, const std::string& text,
+          LevelExit::To to = LevelExit::To::Map, bool won = false) {
     engine::log("level end: %s", text.c_str());
-    if (auto panel = ResultPanel::create(text)) parent->addChild(panel.get(), z);
+    if (auto panel = ResultPanel::create(text, to, won)) {
+        panel->in();
+        parent->addChild(panel.get(), z);
+    }
 }
 
 }  // namespace
 
 void EndMenus::openStoryWin(mGameUI& hud, int score, unsigned star, const std::vector<int>&) {
     show(sceneLayerOf(hud), 999,
-         "Level won: " + std::to_string(score) + ", stars " + std::to_string(star));
+         "Level won: " + std::to_string(score) + ", stars " + std::to_string(star),
+         LevelExit::To::Map, true);
 }
 
 void EndMenus::openStepOver(mGameUI& hud) {
@@ -41,7 +46,7 @@ void EndMenus::openChallengeWin(mGameUI& hud, int score, unsigned star, const st
 }
 
 void EndMenus::openNoBrainOver(mGameUI& hud, int score) {
-    show(sceneLayerOf(hud), 999, "Time up: " + std::to_string(score));
+    show(sceneLayerOf(hud), 999, "Time up: " + std::to_string(score), LevelExit::To::Cover);
 }
 
 EndMenus& endMenus() {

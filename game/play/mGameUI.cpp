@@ -5,6 +5,7 @@
 
 #include "board/mBoss.h"
 #include "board/mMapBase.h"
+#include "board/mMapProps.h"
 #include "core/HCSVFile.h"
 #include "core/mData.h"
 #include "core/mMath.h"
@@ -19,6 +20,7 @@
 #include "engine/text/LabelBMFont.h"
 #include "engine/ui/GUIReader.h"
 #include "engine/ui/UIHelper.h"
+#include "play/PausePanel.h"
 #include "toolkit/BaseParticle.h"
 
 namespace {
@@ -429,6 +431,10 @@ void mGameUI::setStep(int moves) {
     if (m_isInWinLogic) stopShake();
 }
 
+bool mGameUI::isAddingMoves() const {
+    return m_map && m_map->propBar && m_map->propBar->isAddingMoves();
+}
+
 engine::Rect mGameUI::getCenterRect() const {
     const float topH = m_top ? m_top->getContentSize().height : 0;
     const float bottomY = m_bottom ? m_bottom->getPosition().y : 0;
@@ -454,15 +460,14 @@ void mGameUI::OnButtonUp(engine::Ref* sender, engine::ui::TouchEventType type) {
     if (!widget) return;
     const int tag = widget->getTag();
     if (tag == 1600 || tag == 1700 || tag == 1800) {
-        // The pause menu arrives with the pausing issue.
-        engine::log("mGameUI: pause pressed");
+        PausePanel::open(*this);
         return;
     }
     if (tag >= kSlotTag && tag < kSlotTag + kSlots) {
         if (m_map && (m_map->isMoving() || m_map->needCheckDelete || m_map->winStep > 0)) return;
         const int id = m_propIds[tag - kSlotTag];
         if (id == 0) return;
-        // Using a booster is the booster bar's; until it exists the press is only noted.
-        engine::log("mGameUI: booster %d pressed", id);
+        if (mMapProps* bar = mMapProps::attachTo(this, m_map, m_propIds))
+            bar->pressSlot(tag - kSlotTag);
     }
 }

@@ -54,6 +54,8 @@ public:
     BoardBoss* getBoss() const override { return m_boss.get(); }
     BoardMascot* getGirl() const override { return m_girl; }
     const std::vector<BoardTargetCounter*>& getTargetNodes() const override { return m_targetView; }
+    // While the extra-moves booster still launches its projectiles the moves are not spent.
+    bool isAddingMoves() const override;
 
     // --- the display's own -----------------------------------------------------------------
     virtual engine::ui::ImageView* getItemBox() const { return m_itemBox; }

@@ -4,6 +4,7 @@
 
 #include "board/mBoss.h"
 #include "board/mMapBase.h"
+#include "board/mMapProps.h"
 #include "core/HCSVFile.h"
 #include "core/mData.h"
 #include "core/mMath.h"
@@ -31,6 +32,8 @@ void mGameUI::tick(float dt) {
 }
 
 void mGameUI::refreshPropCounts(bool withGifts) {
+    // The booster bar behind the slots, made with the first refresh of the level.
+    mMapProps::attachTo(this, m_map, m_propIds);
     for (int i = 0; i < kSlots; ++i) {
         const int id = m_propIds[i];
         engine::ui::Widget* slot = m_slots[i];

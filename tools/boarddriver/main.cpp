@@ -1,8 +1,12 @@
 // pavix_boarddriver: plays one level headless at 1/60 s a frame.
 //   pavix_boarddriver <level> [--mode N] [--seed S] [--random N] [--moves x,y,dx,dy;...]
-//                     [--check]
+//                     [--check] [--logic-only] [--moves-per-second]
 // Given moves are played first, then N random moves (swaps that form a run). Prints one
 // line: level, score, moves used, targets left, won, out of moves, frames and the digest.
+// --logic-only lands every move at once (a turn takes a few frames); --moves-per-second
+// adds a second line with the moves played, the wall time and the moves per second.
+#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +16,7 @@
 
 #include "board/BoardDriver.h"
 #include "core/mData.h"
+#include "core/mMusic.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/SettingsStore.h"
@@ -21,7 +26,8 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: pavix_boarddriver <level> [--mode 0|1|2] [--seed S] [--random N]\n"
-                 "                         [--moves x,y,dx,dy;...] [--check]\n");
+                 "                         [--moves x,y,dx,dy;...] [--check] [--logic-only]\n"
+                 "                         [--moves-per-second]\n");
     return 2;
 }
 
@@ -46,6 +52,8 @@ int main(int argc, char** argv) {
     unsigned seed = 1;
     int randomMoves = 0;
     bool check = false;
+    bool logicOnly = false;
+    bool timing = false;
     std::vector<BoardDriver::Move> moves;
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -60,6 +68,10 @@ int main(int argc, char** argv) {
             if (!parseMoves(argv[++i], moves)) return usage();
         } else if (arg == "--check")
             check = true;
+        else if (arg == "--logic-only")
+            logicOnly = true;
+        else if (arg == "--moves-per-second")
+            timing = true;
         else
             return usage();
     }
@@ -72,28 +84,48 @@ int main(int argc, char** argv) {
         std::filesystem::temp_directory_path() / ("pavix-boarddriver-" + std::to_string(seed));
     engine::SettingsStore::getInstance().open(store.string());
     mData::restoreInitialValues();
+    // Nobody listens to a headless game.
+    mMusic::setEffectOn(false);
 
     BoardDriver driver;
+    driver.setLogicOnly(logicOnly);
     if (!driver.load(level, mode, seed)) {
         std::fprintf(stderr, "level %d could not be loaded\n", level);
         return 1;
     }
     driver.setCheckEveryFrame(check);
-    int refused = 0;
-    for (const BoardDriver::Move& m : moves)
-        if (!driver.play(m)) ++refused;
+    int refused = 0, played = 0;
+    const auto started = std::chrono::steady_clock::now();
+    const std::clock_t cpuStarted = std::clock();
+    for (const BoardDriver::Move& m : moves) {
+        if (driver.play(m))
+            ++played;
+        else
+            ++refused;
+    }
     for (int i = 0; i < randomMoves; ++i) {
         BoardDriver::Move m;
         if (!driver.waitStable() || !driver.pickMove(m)) break;
-        driver.play(m);
+        if (driver.play(m)) ++played;
     }
     driver.waitStable();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double cpuSeconds = static_cast<double>(std::clock() - cpuStarted) / CLOCKS_PER_SEC;
     const BoardDriver::Result r = driver.result();
     std::printf(
         "level %d score %d moves %d targets_left %d won %d out_of_moves %d frames %d refused %d "
         "digest %016llx\n",
         level, r.score, r.movesUsed, r.targetsLeft, r.won ? 1 : 0, r.outOfMoves ? 1 : 0,
         driver.framesRun(), refused, static_cast<unsigned long long>(r.digest));
+    // The processor time is the figure to compare on a busy machine.
+    if (timing)
+        std::printf(
+            "played %d seconds %.6f cpu_seconds %.6f moves_per_second %.0f cpu_moves_per_second "
+            "%.0f frames_per_move %.1f\n",
+            played, seconds, cpuSeconds, seconds > 0 ? played / seconds : 0.0,
+            cpuSeconds > 0 ? played / cpuSeconds : 0.0,
+            played > 0 ? static_cast<double>(driver.framesRun()) / played : 0.0);
     engine::SettingsStore::getInstance().clear();
     std::filesystem::remove(store);
     if (!driver.firstFault().empty()) {

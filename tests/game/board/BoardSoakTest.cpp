@@ -37,17 +37,20 @@ protected:
             {PAVIX_GENERATED_ASSETS, PAVIX_SOURCE_ASSETS});
     }
     static int modeOf(int level) { return level >= 400 ? Game_Type_Time : Game_Type_Story; }
+    // Plays soakMoves() random moves on every shipped level, checking every frame.
+    void soak(bool logicOnly);
 };
 
 }  // namespace
 
-TEST_F(BoardSoakTest, RandomMovesKeepEveryLevelConsistent) {
+void BoardSoakTest::soak(bool logicOnly) {
     const std::vector<int> levels = shippedLevels();
     ASSERT_FALSE(levels.empty());
     const int moves = soakMoves();
     for (int level : levels) {
         SCOPED_TRACE("level " + std::to_string(level));
         BoardDriver driver;
+        driver.setLogicOnly(logicOnly);
         std::uint32_t seed = 1000 + static_cast<std::uint32_t>(level);
         ASSERT_TRUE(driver.load(level, modeOf(level), seed));
         driver.setCheckEveryFrame(true);
@@ -71,6 +74,14 @@ TEST_F(BoardSoakTest, RandomMovesKeepEveryLevelConsistent) {
         EXPECT_EQ(refused, 0);
         EXPECT_LE(games, moves);
     }
+}
+
+TEST_F(BoardSoakTest, RandomMovesKeepEveryLevelConsistent) {
+    soak(false);
+}
+
+TEST_F(BoardSoakTest, LogicOnlyRandomMovesKeepEveryLevelConsistent) {
+    soak(true);
 }
 
 TEST_F(BoardSoakTest, TheSameSeedAndMovesGiveTheSameGame) {

@@ -6,6 +6,7 @@
 #include "BulletTestSupport.h"
 #include "board/mBulletKinds.h"
 #include "board/mMapHelp.h"
+#include "engine/armature/ArmatureDataManager.h"
 
 namespace {
 
@@ -46,6 +47,27 @@ TEST_F(BossTest, CreationReadsTheRecord) {
     EXPECT_TRUE(mMapBoss::usesSharedAtlas(3));
     EXPECT_FALSE(mMapBoss::usesSharedAtlas(7));
     EXPECT_TRUE(mMapBoss::usesSharedAtlas(8));
+}
+
+TEST_F(BossTest, ABossLetsGoOfItsExportWhenItGoesEvenIfItNeverEnteredTheScene) {
+    auto& manager = engine::ArmatureDataManager::getInstance();
+    const std::string file = mMapBoss::armatureFile(2);
+    {
+        _BossData data;
+        data.id = 2;
+        data.damageFactor = 1;
+        auto idle = mMapBoss::createBoss(data);
+        ASSERT_TRUE(idle);
+        EXPECT_TRUE(manager.isArmatureFileLoaded(file));
+    }
+    EXPECT_FALSE(manager.isArmatureFileLoaded(file));
+    // One that was in the scene lets go when it leaves, and only once.
+    makeBoss(2, 1, "");
+    EXPECT_TRUE(manager.isArmatureFileLoaded(file));
+    boss->removeFromParent();
+    EXPECT_FALSE(manager.isArmatureFileLoaded(file));
+    boss.reset();
+    EXPECT_FALSE(manager.isArmatureFileLoaded(file));
 }
 
 TEST_F(BossTest, DamageStunAndLifeTable) {
@@ -412,6 +434,99 @@ TEST_F(BossTest, TickDropsLandedProjectilesAndExitReleasesTheRest) {
     boss->removeFromParent();
     EXPECT_TRUE(boss->bullets.empty());
     EXPECT_EQ(flying->getParent(), nullptr);
+}
+
+TEST_F(BossTest, AnEmptyTutorialCellMeansNoShot) {
+    fill(1);
+    board->getItemByPos({2, 2})->isCollected = true;  // the chosen piece has gone
+    auto help = mMapHelp::create();
+    board->addChild(help.get());
+    board->help = help.get();
+    board->level = 0;
+    makeBoss(1, 1, "20,2,13,1");
+    boss->attack();
+    EXPECT_TRUE(boss->bullets.empty());
+    EXPECT_EQ(boss->getPlayingMovement(), "gongji");
+    board->help = nullptr;
+}
+
+TEST_F(BossTest, AHitTellsTheTutorialUntilTheBossIsBeaten) {
+    auto help = mMapHelp::create();
+    board->addChild(help.get());
+    board->help = help.get();
+    makeBoss(1, 4, "");
+    const auto hurts = [&help] {
+        int n = 0;
+        for (const auto& e : help->getEvents()) n += e.kind == 4;
+        return n;
+    };
+    boss->hit(3);
+    EXPECT_EQ(hurts(), 1);
+    for (int i = 0; i < 8; ++i) boss->hit(3);  // 100 life at 4 a point: beaten at the ninth
+    EXPECT_TRUE(boss->isDead);
+    EXPECT_EQ(hurts(), 9);
+    boss->hit(3);
+    EXPECT_EQ(hurts(), 9);
+    board->help = nullptr;
+}
+
+TEST_F(BossTest, TheBoardSeesTheAttackInFlightAndTheSwipeWindow) {
+    fill(2);
+    makeBoss(1, 1, "20,1");
+    BoardBoss* face = hud->getBoss();
+    EXPECT_FALSE(face->hasBulletsInFlight());
+    boss->attack();
+    EXPECT_TRUE(face->hasBulletsInFlight());
+    land();
+    EXPECT_FALSE(face->hasBulletsInFlight());
+
+    EXPECT_FALSE(face->isSwipeOpen());
+    openSwipes(this, boss.get());
+    EXPECT_TRUE(face->isSwipeOpen());
+    face->bigFaceHit(false);
+    EXPECT_EQ(boss->faceHits, 1);
+    EXPECT_EQ(boss->getPlayingMovement(), "choulianR");
+    boss->setBigFace(false);
+    EXPECT_FALSE(face->isSwipeOpen());
+}
+
+// The boss played by the board's own turn cycle: it counts the settles that follow a
+// player move, attacks at the fourth, and the board settles again once the shots land.
+TEST_F(BossTest, TheTurnCycleStepsTheBossAtEachSettleAfterAMove) {
+    // No run stands, and one swap makes one: the settle neither removes nor shuffles.
+    const char* rows[] = {"23424", "11213", "34131", "42342", "13413"};
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 5; ++x) put(rows[y][x] - '0', x, y);
+    makeBoss(1, 1, "20,2");
+    mMapBase* b = board.get();
+    b->schedule([b](float dt) { b->tick(dt); }, "tick");
+    b->isFirstTick = false;
+    const auto settleAfterAMove = [&] {
+        b->isStable = false;
+        b->needItemLogic = true;
+        for (int i = 0; i < 10 && !b->isStable; ++i) run(1.0f / 60);
+        ASSERT_TRUE(b->isStable);
+        EXPECT_FALSE(b->needItemLogic);
+    };
+    for (int move = 1; move <= 3; ++move) {
+        SCOPED_TRACE(move);
+        settleAfterAMove();
+        EXPECT_EQ(boss->attackCountdown, 4 - move);
+        EXPECT_TRUE(boss->bullets.empty());
+    }
+    EXPECT_EQ(boss->getPlayingMovement(), "zanqi");
+    settleAfterAMove();
+    ASSERT_EQ(boss->bullets.size(), 2u);
+    land();
+    int frozen = 0;
+    for (int x = 0; x < 5; ++x)
+        for (int y = 0; y < 5; ++y) frozen += board->getItemByPos(engine::Vec2(x, y))->isFrozen;
+    EXPECT_EQ(frozen, 2);
+    // Settles without a move (a shot landing, a shuffle) count nothing.
+    b->isStable = false;
+    run(0.2f);
+    EXPECT_TRUE(b->isStable);
+    EXPECT_EQ(boss->attackCountdown, 5);
 }
 
 }  // namespace

@@ -216,3 +216,50 @@ TEST_F(TurnCycleTest, ASelectedPieceThatLeavesTheBoardIsLetGo) {
     // The id field names only the piece that stands in the cell.
     EXPECT_EQ(b.getCell(1, 1) & (CELL_ID_MASK | CELL_OCCUPIED), 0u);
 }
+
+TEST_F(TurnCycleTest, ALevelThatEndsDuringATurnNeverTouchesItsPiecesAgain) {
+    // The timed clock runs out while a swap slides and another piece is selected: the
+    // board stops its turn at once (no check, no swap back, no move spent), and the
+    // pieces it holds go with it when the level scene drops it.
+    board = makePictureBoard(kOneMove, 10, Game_Type_Time);
+    scene->addChild(board.get(), 1);
+    frames(2);
+    mMapBase& b = *board;
+    tap(3, 3);
+    tap(4, 3);
+    ASSERT_TRUE(b.isSwapping);
+    b.win = true;
+    b.setSelItem(b.getItemByPos(engine::Vec2(1, 1)));
+    frames(60);
+    EXPECT_TRUE(b.isSwapping);
+    EXPECT_EQ(steps(), 30);
+    tap(2, 1);  // touches are refused once the level is won
+    EXPECT_FALSE(b.getSelItem() == nullptr);
+    board->removeFromParent();
+    board.reset();
+    frames(2);
+}
+
+TEST_F(TurnCycleTest, ASwappedPieceTakenDuringTheSlideIsNotSwappedBack) {
+    // A shot takes the touched piece (a target, so it flies off) while the swap slides:
+    // there is nothing to test or swap back, and the other piece keeps its new cell.
+    board = makePictureBoard(kOneMove, 10, Game_Type_Story, {{2, 5}});
+    scene->addChild(board.get(), 1);
+    frames(2);
+    mMapBase& b = *board;
+    tap(1, 1);
+    tap(2, 1);
+    ASSERT_TRUE(b.isSwapping);
+    engine::RefPtr<mMapItem> touched = b.swapItemA, selected = b.swapItemB;
+    ASSERT_EQ(touched->index, 2);
+    frames(3);
+    b.removeItem_pre(touched.get(), false);
+    ASSERT_TRUE(touched->isFlying);
+    for (int i = 0; i < 600 && !(b.isStable && !b.isMoving()); ++i) frames(1);
+    EXPECT_TRUE(b.isStable);
+    EXPECT_FALSE(b.isSwapping);
+    EXPECT_EQ(selected->getPos(), engine::Vec2(2, 1));
+    EXPECT_EQ(b.getCell(2, 1) & CELL_ID_MASK, 1u);
+    EXPECT_EQ(steps(), 30);
+    EXPECT_EQ(BoardDriver::consistencyFault(b), "");
+}

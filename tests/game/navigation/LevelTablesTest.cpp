@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
 
 #include "core/HCSVFile.h"
 #include "core/mMath.h"
@@ -92,6 +93,21 @@ TEST(LevelTablesTest, ThresholdsRiseWithinEveryRow) {
                 EXPECT_LT(cell(t, level, 2), cell(t, level, 3));
             }
         }
+    }
+}
+
+TEST(LevelTablesTest, LoadingTipsAreWholeSentences) {
+    HCSVFile t;
+    ASSERT_TRUE(t.openFile("data/LoadingTip"));
+    // The loading scene changes its tip every two seconds to a different one.
+    ASSERT_GE(t.getRows(), 2);
+    for (int row = 0; row < t.getRows(); ++row) {
+        SCOPED_TRACE(row);
+        const std::string tip = t.getData(row, 0);
+        EXPECT_GE(tip.size(), 10u);
+        EXPECT_EQ(t.getCols(row), 1) << "a comma outside quotes splits the tip";
+        EXPECT_EQ(tip.find('"'), std::string::npos);
+        EXPECT_TRUE(tip.back() == '.' || tip.back() == '!' || tip.back() == '?') << tip;
     }
 }
 

@@ -1,7 +1,11 @@
 // Where each scene number leads while the cover and the world map are still to come.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "NavigationTestSupport.h"
+#include "board/ShippedLevels.h"
 #include "play/SceneGame.h"
 
 namespace {
@@ -42,6 +46,19 @@ TEST_F(SceneRoutesTest, EveryKnownNumberLeadsToTheLevelSceneInItsMode) {
 TEST_F(SceneRoutesTest, AnUnknownNumberBuildsNothing) {
     EXPECT_EQ(SceneRoutes::buildScene(static_cast<SCENE_ID>(7)), nullptr);
     EXPECT_TRUE(logged("SceneRoutes: no scene for id 7"));
+}
+
+TEST_F(SceneRoutesTest, AfterAWinTheNextShippedStoryLevelIsChosen) {
+    std::vector<int> story;
+    for (int level : shippedLevelNumbers(PAVIX_LEVEL_FILES))
+        if (level >= 1 && level <= 192) story.push_back(level);
+    ASSERT_GE(story.size(), 2u);
+    std::sort(story.begin(), story.end());
+    for (std::size_t i = 0; i < story.size(); ++i) {
+        const int expected = i + 1 < story.size() ? story[i + 1] : 1;
+        EXPECT_EQ(SceneRoutes::nextLevelAfter(story[i]), expected) << "after " << story[i];
+    }
+    EXPECT_EQ(SceneRoutes::nextLevelAfter(0), story.front());  // after the tutorial
 }
 
 }  // namespace

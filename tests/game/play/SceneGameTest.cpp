@@ -7,6 +7,7 @@
 
 #include "PlayTestSupport.h"
 #include "board/mMapBase.h"
+#include "board/mMapProps.h"
 #include "engine/render/Renderer.h"
 #include "play/SceneGame.h"
 
@@ -103,6 +104,24 @@ TEST_F(SceneGameTest, TheDisplayDrawsOverALoadedBoardInEachMode) {
             EXPECT_TRUE(opaque(slot.x, slot.y));
         }
     }
+}
+
+TEST_F(SceneGameTest, TheMovesStayOpenWhileTheExtraMovesAreLaunched) {
+    mData::m_CurSelLevel = 6;
+    auto scene = SceneGame::scene(Game_Type_Story);
+    engine::Director::getInstance().replaceScene(scene.get());
+    step(1 / 60.f, 2);
+    auto* hud = mGameUI::getInstance();
+    ASSERT_NE(hud, nullptr);
+    mMapProps* bar = mMapProps::getInstance();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(hud->isAddingMoves());
+    mData::m_zPropNum[9] = 1;
+    bar->pressSlot(5);
+    // The board asks the display, which asks the bar.
+    EXPECT_TRUE(hud->isAddingMoves());
+    step(1 / 60.f, 60);
+    EXPECT_FALSE(hud->isAddingMoves());
 }
 
 }  // namespace

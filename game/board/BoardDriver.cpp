@@ -57,14 +57,20 @@ bool swapFormsRun(ItemParts& items, int ax, int ay, int bx, int by) {
 BoardDriver::BoardDriver() = default;
 
 BoardDriver::~BoardDriver() {
-    if (m_board) m_board->removeFromParent();
-    m_board.reset();
+    dropBoard();
     m_scene.reset();
 }
 
-bool BoardDriver::load(int level, int mode, std::uint32_t seed) {
-    if (m_board) m_board->removeFromParent();
+void BoardDriver::dropBoard() {
+    if (!m_board) return;
+    // Flights still on their way over the scene would land on a board that is gone.
+    m_board->dropFlights();
+    m_board->removeFromParent();
     m_board.reset();
+}
+
+bool BoardDriver::load(int level, int mode, std::uint32_t seed) {
+    dropBoard();
     mMath::seed(seed);
     mData::m_CurMode = mode;
     // The conversation waits for a player; a headless game starts after it.

@@ -70,6 +70,7 @@ public:
 
 private:
     bool ended() const;
+    void dropBoard();
     void tap(engine::Vec2 cell);
 
     engine::RefPtr<engine::Scene> m_scene;

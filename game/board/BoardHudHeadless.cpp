@@ -1,5 +1,7 @@
 #include "board/BoardHudHeadless.h"
 
+#include "board/mMapBase.h"
+#include "board/mMapHelp.h"
 #include "engine/base/Log.h"
 
 namespace {
@@ -32,8 +34,20 @@ bool HeadlessTargetCounter::init(int id, int required) {
     return true;
 }
 
-engine::RefPtr<HeadlessBoss> HeadlessBoss::create() {
-    return engine::makeRef<HeadlessBoss>();
+engine::RefPtr<HeadlessBoss> HeadlessBoss::create(const BoardHudHeadless* hud) {
+    return engine::makeRef<HeadlessBoss>(hud);
+}
+
+bool HeadlessBoss::init(const BoardHudHeadless* hud) {
+    if (!BoardBoss::init()) return false;
+    m_hud = hud;
+    return true;
+}
+
+void HeadlessBoss::hit(int n) {
+    m_life -= static_cast<float>(n);
+    mMapBase* board = m_hud ? m_hud->getBoard() : nullptr;
+    if (board && board->help) board->help->onBossHurt();
 }
 
 engine::RefPtr<BoardHudHeadless> BoardHudHeadless::create(int gameType) {
@@ -58,7 +72,7 @@ void BoardHudHeadless::setData(const std::vector<_SingelTarget>& targets, int mo
     m_boss.reset();
     if (m_gameType != Game_Type_Story) return;
     if (m_bossData.id >= 1) {
-        m_boss = HeadlessBoss::create();
+        m_boss = HeadlessBoss::create(this);
         m_top->addChild(m_boss.get());
     }
     for (std::size_t i = 0; i < targets.size(); ++i) {

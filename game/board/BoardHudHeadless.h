@@ -22,18 +22,22 @@ private:
     int m_collected = 0;
 };
 
+class BoardHudHeadless;
+
 // A boss with a life of 100 that every piece reaching it lowers by the piece's count; it
 // never attacks and never shows its big face. Story levels with a boss play headless
-// against it.
+// against it, and a running tutorial hears of every hit as it would from the real boss.
 class HeadlessBoss : public BoardBoss {
 public:
-    static engine::RefPtr<HeadlessBoss> create();
+    static engine::RefPtr<HeadlessBoss> create(const BoardHudHeadless* hud = nullptr);
+    bool init(const BoardHudHeadless* hud);
     float getBossLife() const override { return m_life; }
     bool isBigFace() const override { return false; }
     engine::Vec2 getStartPos() const override { return engine::Vec2(0, 0); }
-    void hit(int n) override { m_life -= static_cast<float>(n); }
+    void hit(int n) override;
 
 private:
+    const BoardHudHeadless* m_hud = nullptr;  // the display holds the boss
     float m_life = 100;
 };
 

@@ -26,6 +26,7 @@ class mMapDialog;
 class mMapHelp;
 class mMapProps;
 class mBulletArray;
+class mMapItemFly;
 
 class mMapBase : public engine::Node, public BaseSingleton<mMapBase> {
 public:
@@ -179,6 +180,9 @@ public:
     void dropBursts();
     // Lands the flights of this board's pieces at once.
     void landFlights();
+    // Drops the flights of this board's pieces unfinished (the board is being left).
+    void dropFlights();
+    std::vector<engine::RefPtr<mMapItemFly>> ownFlights() const;
     // Whether a piece still stands in a cell of this board (not taken off, not in flight).
     bool standsOnGrid(const mMapItem* item) const;
     // getCell for the hot loops of the turn, inlined: 0 outside the map.

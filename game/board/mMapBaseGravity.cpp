@@ -11,8 +11,10 @@
 
 namespace {
 
+// Rounds down (cells are whole numbers, or -1 off the board) without a call to floor.
 int toInt(float v) {
-    return static_cast<int>(std::floor(v));
+    const int i = static_cast<int>(v);
+    return static_cast<float>(i) > v ? i - 1 : i;
 }
 
 constexpr float kFallSpeed = 200;

@@ -142,6 +142,7 @@ bool searchMoves(const mMapBase& board, std::vector<mMapBase::PointList>* out) {
             }
         }
     }
+    return found;
 }
 
 }  // namespace

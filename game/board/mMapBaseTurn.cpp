@@ -81,14 +81,22 @@ void mMapBase::dropBursts() {
     }
 }
 
-void mMapBase::landFlights() {
-    engine::Node* layer = boardHost().getItemFlyLayer();
-    if (!layer) return;  // without a fly layer pieces arrive when they take off
+std::vector<engine::RefPtr<mMapItemFly>> mMapBase::ownFlights() const {
     std::vector<engine::RefPtr<mMapItemFly>> flights;
+    engine::Node* layer = boardHost().getItemFlyLayer();
+    if (!layer) return flights;  // without a fly layer pieces arrive when they take off
     for (const auto& node : layer->getChildren())
         if (auto* fly = dynamic_cast<mMapItemFly*>(node.get()))
             if (fly->item && fly->item->getMap() == this) flights.emplace_back(fly);
-    for (const auto& fly : flights) fly->land();
+    return flights;
+}
+
+void mMapBase::landFlights() {
+    for (const auto& fly : ownFlights()) fly->land();
+}
+
+void mMapBase::dropFlights() {
+    for (const auto& fly : ownFlights()) fly->removeFromParent();
 }
 
 void mMapBase::collectFinishedPieces(float dt) {

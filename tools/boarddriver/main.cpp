@@ -6,9 +6,9 @@
 // --logic-only lands every move at once (a turn takes a few frames); --moves-per-second
 // adds a second line with the moves played, the wall time and the moves per second.
 #include <chrono>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <sstream>
 #include <string>

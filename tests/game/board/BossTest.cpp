@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "BulletTestSupport.h"
+#include "board/BoardHudHeadless.h"
 #include "board/mBulletKinds.h"
 #include "board/mMapHelp.h"
 #include "engine/armature/ArmatureDataManager.h"
@@ -467,6 +468,25 @@ TEST_F(BossTest, AHitTellsTheTutorialUntilTheBossIsBeaten) {
     EXPECT_EQ(hurts(), 9);
     boss->hit(3);
     EXPECT_EQ(hurts(), 9);
+    board->help = nullptr;
+}
+
+TEST(HeadlessBossTest, AHitLowersItsLifeAndTellsTheTutorial) {
+    auto board = mMapBase::create();
+    auto hud = BoardHudHeadless::create(Game_Type_Story);
+    _BossData record;
+    record.id = 1;
+    hud->setData({}, 20, record);
+    hud->setMap(board.get());
+    auto help = mMapHelp::create();
+    board->addChild(help.get());
+    board->help = help.get();
+    BoardBoss* boss = hud->getBoss();
+    ASSERT_NE(boss, nullptr);
+    boss->hit(30);
+    EXPECT_FLOAT_EQ(boss->getBossLife(), 70);
+    ASSERT_EQ(help->getEvents().size(), 1u);
+    EXPECT_EQ(help->getEvents()[0].kind, 4);
     board->help = nullptr;
 }
 

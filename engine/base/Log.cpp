@@ -1,6 +1,7 @@
 // One formatted line per call, to stderr, the log file and the test capture.
 #include "engine/base/Log.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -14,6 +15,13 @@ struct LogState {
     std::FILE* file = nullptr;
     bool toStderr = true;
     std::string* capture = nullptr;
+    // Whether any of the three would take a line; read without the lock so a silenced log
+    // costs no formatting.
+    std::atomic<bool> listening{true};
+
+    void updateListening() {
+        listening.store(toStderr || file || capture, std::memory_order_relaxed);
+    }
 
     ~LogState() {
         if (file) std::fclose(file);
@@ -41,6 +49,7 @@ std::string formatLine(const char* format, va_list args) {
 }  // namespace
 
 void log(const char* format, ...) {
+    if (!state().listening.load(std::memory_order_relaxed)) return;
     va_list args;
     va_start(args, format);
     std::string line = formatLine(format, args);
@@ -66,21 +75,26 @@ void setLogFile(const std::string& path) {
         std::fclose(s.file);
         s.file = nullptr;
     }
-    if (path.empty()) return;
-    s.file = std::fopen(path.c_str(), "a");
-    if (!s.file && s.toStderr) std::fprintf(stderr, "log: cannot open log file %s\n", path.c_str());
+    if (!path.empty()) {
+        s.file = std::fopen(path.c_str(), "a");
+        if (!s.file && s.toStderr)
+            std::fprintf(stderr, "log: cannot open log file %s\n", path.c_str());
+    }
+    s.updateListening();
 }
 
 void setLogToStderr(bool on) {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
     s.toStderr = on;
+    s.updateListening();
 }
 
 void setLogCapture(std::string* capture) {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
     s.capture = capture;
+    s.updateListening();
 }
 
 }  // namespace engine

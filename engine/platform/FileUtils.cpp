@@ -90,7 +90,13 @@ FileUtils& FileUtils::getInstance() {
     return instance;
 }
 
+void FileUtils::purgeCachedEntries() {
+    std::lock_guard lock(m_cacheMutex);
+    m_cache.clear();
+}
+
 void FileUtils::setResourceRoots(const std::vector<std::string>& roots) {
+    purgeCachedEntries();
     m_roots.clear();
     for (const auto& r : roots) {
         if (!r.empty()) m_roots.push_back(withoutTrailingSlash(r));
@@ -98,6 +104,7 @@ void FileUtils::setResourceRoots(const std::vector<std::string>& roots) {
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+    purgeCachedEntries();
     m_searchPaths.clear();
     for (const auto& p : paths) {
         std::string clean = withoutTrailingSlash(p);
@@ -112,6 +119,33 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    std::string cached;
+    {
+        std::lock_guard lock(m_cacheMutex);
+        if (auto it = m_cache.find(name); it != m_cache.end()) cached = it->second;
+    }
+    // A remembered path holds no symlink, so one lstat shows it is still the same plain
+    // file; a removed or replaced one is looked up afresh.
+    if (!cached.empty()) {
+        std::error_code ec;
+        const fs::file_status st = fs::symlink_status(cached, ec);
+        if (!ec && (fs::is_regular_file(st) || fs::is_directory(st))) return cached;
+    }
+    std::string full = resolve(name);
+    std::lock_guard lock(m_cacheMutex);
+    if (full.empty()) {
+        m_cache.erase(name);
+        return full;
+    }
+    std::error_code ec;
+    if (fs::canonical(full, ec) == fs::path(full) && !ec)
+        m_cache.insert_or_assign(name, full);
+    else
+        m_cache.erase(name);
+    return full;
+}
+
+std::string FileUtils::resolve(const std::string& name) const {
     if (!name.empty() && name[0] == '/') {
         // A path the game built itself (a resource's full path, a file it saved).
         std::error_code ec;
@@ -156,6 +190,7 @@ std::optional<std::string> FileUtils::getFileData(const std::string& name) const
 }
 
 void FileUtils::setWritablePath(const std::string& dir) {
+    purgeCachedEntries();
     m_writablePath = dir.empty() ? std::string() : withoutTrailingSlash(dir) + "/";
 }
 
@@ -201,6 +236,8 @@ bool FileUtils::writeFileAtomically(const std::string& path, const std::string& 
         ::unlink(tmp.c_str());
         return false;
     }
+    // The new file may shadow one found before under a later search path or root.
+    getInstance().purgeCachedEntries();
     // The rename itself must reach the disk, or a crash could bring back the old file.
     int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {

@@ -196,8 +196,10 @@ std::vector<BoardDriver::Move> BoardDriver::allowedMoves(bool formingRunOnly) co
             for (const Move& m : {Move{x, y, 1, 0}, Move{x, y, 0, 1}}) {
                 const engine::Vec2 t(static_cast<float>(x + m.dx), static_cast<float>(y + m.dy));
                 mMapItem* second = pieceAt(x + m.dx, y + m.dy);
-                if (!touchable(second) || !b.canSwap(s, t)) continue;
+                if (!touchable(second)) continue;
+                // The run test reads only the copy, so it goes before the board's own checks.
                 if (formingRunOnly && !swapFormsRun(items, x, y, x + m.dx, y + m.dy)) continue;
+                if (!b.canSwap(s, t)) continue;
                 moves.push_back(m);
             }
         }

@@ -60,7 +60,7 @@ public:
 
     void tick(float dt);
     // At a settle, before step: 12 or more damage taken while stunned opens the big face
-    // (isBigFace() tells the board).
+    // (isBigFace() tells the board); a beaten boss opens none.
     void checkBigFace() override;
     void step() override;
     void attack();

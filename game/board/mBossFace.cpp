@@ -14,6 +14,8 @@
 #include "engine/scene/Scene.h"
 
 void mMapBoss::checkBigFace() {
+    // The blow that beats the boss opens no face: the level is won.
+    if (isDead) return;
     if (bigfaceCount >= kBigFaceDamage) setBigFace(true);
 }
 

@@ -71,6 +71,8 @@ void mMapBase::onExit() {
         winBullets.reset();
     }
     winShotsPending = false;
+    // A flight never outlives its board.
+    dropFlights();
     if (engine::Director* d = engine::Director::peekInstance()) d->getScheduler().setTimeScale(1);
     engine::Node::onExit();
 }
@@ -161,34 +163,15 @@ bool mMapBase::addSpecialToBox(engine::Vec2 cell, mMapSpecial* special) {
     if (special->specialId != TileGID_SPECIAL_Stick &&
         special->specialId != TileGID_SPECIAL_StickCracked)
         return false;
-    const int rotation = static_cast<int>(std::lround(special->getRotation())) % 360;
-    int wx = x, wy = y;
-    CellBits wall = 0;
-    switch (rotation) {
-        case 0:
-            wy = y - 1;
-            wall = CELL_WALL_BELOW;
-            break;
-        case 90:
-            wall = CELL_WALL_RIGHT;
-            break;
-        case 180:
-            wall = CELL_WALL_BELOW;
-            break;
-        case 270:
-            wx = x - 1;
-            wall = CELL_WALL_RIGHT;
-            break;
-        default:
-            break;
-    }
-    if (wall == 0 || !isInMap(wx, wy)) {
+    const int rotation = special->edgeRotation();
+    const StickWall edge = stickWallOf(rotation, x, y);
+    if (edge.wall == 0 || !isInMap(edge.x, edge.y)) {
         engine::log("mMapBase: stick at (%d, %d) turned %d walls no edge of the map", x, y,
                     rotation);
         return false;
     }
     addCellBits(x, y, CELL_STICK);
-    addCellBits(wx, wy, wall);
+    addCellBits(edge.x, edge.y, edge.wall);
     specialBox->addChild(special, 0, tagOf(cell));
     return true;
 }

@@ -365,11 +365,8 @@ bool mMapBase::placeSpecials(const engine::TileLayer& layer) {
                                 y);
                     return false;
                 }
-                const bool below = rotation == 0 || rotation == 180;
-                const int wx = rotation == 270 ? x - 1 : x;
-                const int wy = rotation == 0 ? y - 1 : y;
-                const CellBits wall = below ? CELL_WALL_BELOW : CELL_WALL_RIGHT;
-                if (isInMap(wx, wy) && (getCell(wx, wy) & wall)) {
+                const StickWall edge = stickWallOf(special->edgeRotation(), x, y);
+                if (isInMap(edge.x, edge.y) && (getCell(edge.x, edge.y) & edge.wall)) {
                     engine::log(
                         "mMapBase: level %d refused: the stick at (%d, %d) walls an edge "
                         "that already has one",

@@ -30,28 +30,13 @@ int rotationOf(const mMapSpecial* stick) {
 
 // The neighbour across a stick and the wall bit the stick set, by its rotation.
 bool acrossStick(int rotation, int x, int y, int& nx, int& ny, int& wx, int& wy, CellBits& wall) {
-    nx = wx = x;
-    ny = wy = y;
-    switch (rotation) {
-        case 0:
-            ny = wy = y - 1;
-            wall = CELL_WALL_BELOW;
-            return true;
-        case 90:
-            nx = x + 1;
-            wall = CELL_WALL_RIGHT;
-            return true;
-        case 180:
-            ny = y + 1;
-            wall = CELL_WALL_BELOW;
-            return true;
-        case 270:
-            nx = wx = x - 1;
-            wall = CELL_WALL_RIGHT;
-            return true;
-        default:
-            return false;
-    }
+    const StickWall w = stickWallOf(rotation, x, y);
+    nx = w.acrossX;
+    ny = w.acrossY;
+    wx = w.x;
+    wy = w.y;
+    wall = w.wall;
+    return wall != 0;
 }
 
 }  // namespace
@@ -139,7 +124,7 @@ void mMapBase::removeLittleGroup(const ItemGroup& group) {
     boardHost().complateByTye(14, 1);
     // The merged piece needs a free cell; a piece that stayed there keeps it.
     if (getCell(toInt(centre.x), toInt(centre.y)) & CELL_OCCUPIED) return;
-    if (auto merged = mMapItem::createByID(colour)) {
+    if (auto merged = logicOnly ? mMapItem::createBare(colour) : mMapItem::createByID(colour)) {
         addItemToBox(centre, merged.get());
         needCheckDelete = true;
     }
@@ -160,7 +145,7 @@ void mMapBase::removeColourGroup(const ItemGroup& group) {
         getCrossing(group, cx, cy);
         if (cx < 0) cx = minX + (maxX - minX) / 2;
         if (cy < 0) cy = minY + (maxY - minY) / 2;
-        if (engine::Node* layer = boardHost().getItemFlyLayer()) {
+        if (engine::Node* layer = logicOnly ? nullptr : boardHost().getItemFlyLayer()) {
             auto tip = mTipNumNode::create();
             tip->make(sum);
             const engine::Vec2 world = convertToWorldSpace(cellCentre(engine::Vec2(cx, cy)));
@@ -194,10 +179,12 @@ void mMapBase::removeItem_pre(mMapItem* item, bool hitNeighbours) {
             n->hitBy(item);
         }
     }
-    const bool tinted = item->index >= 1 && item->index <= 12;
-    if (auto burst = BoardParticles::burst(tinted, item->getEffectColor())) {
-        burst->setPosition(cellCentre(cell));
-        addChild(burst.get(), 999);
+    if (!logicOnly) {
+        const bool tinted = item->index >= 1 && item->index <= 12;
+        if (auto burst = BoardParticles::burst(tinted, item->getEffectColor())) {
+            burst->setPosition(cellCentre(cell));
+            addChild(burst.get(), 999);
+        }
     }
     if (item->isFrozen) {
         item->setFreeze(false);

@@ -243,6 +243,9 @@ void mMapBase::phaseIdle(float dt) {
         }
     }
     if (isStable) return;
+    // The board settles only once a boss attack has landed.
+    if (BoardBoss* boss = gameUI ? gameUI->getBoss() : nullptr; boss && boss->hasBulletsInFlight())
+        return;
     checkMove();
     if (isMoving() || checkDelete()) return;
     settle();

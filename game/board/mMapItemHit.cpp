@@ -55,8 +55,10 @@ void mMapItem::hitBy(mMapItem* hitter) {
         case TileGID_ITEM_Layer2: {
             mMusic::playEffect("sfx_spceial_2.mp3");
             if (!board) return;
-            auto next = mMapItem::createByID(index == TileGID_ITEM_Layer3 ? TileGID_ITEM_Layer2
-                                                                          : TileGID_ITEM_Layer1);
+            const int nextId =
+                index == TileGID_ITEM_Layer3 ? TileGID_ITEM_Layer2 : TileGID_ITEM_Layer1;
+            auto next =
+                board->isLogicOnly() ? mMapItem::createBare(nextId) : mMapItem::createByID(nextId);
             if (next) board->replaceItemByItem(this, next.get());
             return;
         }
@@ -101,7 +103,8 @@ void mMapItem::hitBy(mMapItem* hitter) {
             else if (isLittleId(hitter->index))
                 colour = hitter->index - 6;
             if (colour == 0) return;
-            if (auto replacement = mMapItem::createByID(colour))
+            if (auto replacement = board->isLogicOnly() ? mMapItem::createBare(colour)
+                                                        : mMapItem::createByID(colour))
                 board->replaceItemByItem(this, replacement.get());
             mMusic::playEffect("sfx_spceial_4.mp3");
             return;
@@ -118,7 +121,10 @@ void mMapItem::setFreeze(bool frozen) {
     if (frozen) {
         if (board) board->addCellBits(x, y, CELL_LOCKED);
         if (!iceSprite) {
-            engine::RefPtr<engine::Node> ice = engine::Sprite::create("image/item/item20.png");
+            // A logic-only board draws nothing: a plain node stands for the ice.
+            engine::RefPtr<engine::Node> ice =
+                board && board->isLogicOnly() ? nullptr
+                                              : engine::Sprite::create("image/item/item20.png");
             if (!ice) ice = engine::Node::create();
             const engine::Size s = getContentSize();
             ice->setPosition(s.width / 2, s.height / 2);
@@ -137,7 +143,7 @@ void mMapItem::setFreeze(bool frozen) {
     iceSprite->removeFromParent();
     iceSprite = nullptr;
     mMusic::playEffect("sfx_spceial_3.mp3");
-    if (board) board->addEffectToPos("qipao", cell);
+    if (board && !board->isLogicOnly()) board->addEffectToPos("qipao", cell);
 }
 
 void mMapItem::setAddNum(int n) {

@@ -8,13 +8,6 @@
 
 namespace {
 
-template <class T>
-engine::RefPtr<T> make() {
-    auto node = engine::RefPtr<T>(new T());
-    if (!node->init()) return nullptr;
-    return node;
-}
-
 // Every piece standing in a cell, row by row from row 0 and from column 0 within a row.
 template <class Fn>
 void forEachCell(mMapBase& board, Fn&& fn) {
@@ -32,7 +25,7 @@ void forEachCell(mMapBase& board, Fn&& fn) {
 // --- 3: shuffle ----------------------------------------------------------------------------
 
 engine::RefPtr<mPropNode_03> mPropNode_03::create() {
-    return make<mPropNode_03>();
+    return makeBooster<mPropNode_03>();
 }
 
 bool mPropNode_03::init() {
@@ -51,7 +44,7 @@ void mPropNode_03::doLogic() {
 // --- 7: little pieces grow -------------------------------------------------------------------
 
 engine::RefPtr<mPropNode_07> mPropNode_07::create() {
-    return make<mPropNode_07>();
+    return makeBooster<mPropNode_07>();
 }
 
 bool mPropNode_07::init() {
@@ -76,7 +69,7 @@ void mPropNode_07::doLogic() {
 // --- 8: ghosts go ----------------------------------------------------------------------------
 
 engine::RefPtr<mPropNode_08> mPropNode_08::create() {
-    return make<mPropNode_08>();
+    return makeBooster<mPropNode_08>();
 }
 
 bool mPropNode_08::init() {

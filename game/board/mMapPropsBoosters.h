@@ -24,6 +24,14 @@ enum PropId {
 // The booster of an id (1-10), or null for any other id.
 engine::RefPtr<mPropNode> createBooster(int id);
 
+// Makes a booster of kind T and runs its init; null when init refuses.
+template <class T>
+engine::RefPtr<T> makeBooster() {
+    auto node = engine::RefPtr<T>(new T());
+    if (!node->init()) return nullptr;
+    return node;
+}
+
 // Shared by the target boosters: opens the picker.
 class mPropNodeTarget : public mPropNode {
 public:

@@ -12,13 +12,6 @@
 
 namespace {
 
-template <class T>
-engine::RefPtr<T> make() {
-    auto node = engine::RefPtr<T>(new T());
-    if (!node->init()) return nullptr;
-    return node;
-}
-
 // The level scene's fly layer; without a level scene, the running scene.
 engine::Node* flyLayer() {
     if (engine::Node* layer = boardHost().getItemFlyLayer()) return layer;
@@ -44,7 +37,7 @@ bool launchFrom(engine::Node* booster, mBullet* bullet, mMapBase* board) {
 // --- 9: the rocket ---------------------------------------------------------------------------
 
 engine::RefPtr<mPropNode_09> mPropNode_09::create() {
-    return make<mPropNode_09>();
+    return makeBooster<mPropNode_09>();
 }
 
 bool mPropNode_09::init() {
@@ -95,7 +88,7 @@ void mPropNode_09::tick(float dt) {
 // --- 10: six more moves ----------------------------------------------------------------------
 
 engine::RefPtr<mPropNode_10> mPropNode_10::create() {
-    return make<mPropNode_10>();
+    return makeBooster<mPropNode_10>();
 }
 
 bool mPropNode_10::init() {

@@ -19,18 +19,6 @@ bool isPieceId(int id) {
     return id >= TileGID_ITEM_Normal1 && id <= TileGID_ITEM_Little6;
 }
 
-int rotationOf(const mMapSpecial* stick) {
-    int r = static_cast<int>(std::lround(stick->getRotation())) % 360;
-    return r < 0 ? r + 360 : r;
-}
-
-template <class T>
-engine::RefPtr<T> make() {
-    auto node = engine::RefPtr<T>(new T());
-    if (!node->init()) return nullptr;
-    return node;
-}
-
 }  // namespace
 
 engine::RefPtr<mPropNode> createBooster(int id) {
@@ -83,7 +71,7 @@ void mPropNodeTarget::fireBuffAt(mMapBuff* buff, mMapItem* piece, bool start) {
 // --- 1: one hit -------------------------------------------------------------------------------
 
 engine::RefPtr<mPropNode_01> mPropNode_01::create() {
-    return make<mPropNode_01>();
+    return makeBooster<mPropNode_01>();
 }
 
 bool mPropNode_01::init() {
@@ -125,7 +113,7 @@ bool mPropNode_01::canDoLogicOnItem(mMapItem* item) {
 // --- 2: power-up 31 --------------------------------------------------------------------------
 
 engine::RefPtr<mPropNode_02> mPropNode_02::create() {
-    return make<mPropNode_02>();
+    return makeBooster<mPropNode_02>();
 }
 
 bool mPropNode_02::init() {
@@ -149,7 +137,7 @@ bool mPropNode_02::canDoLogicOnItem(mMapItem* item) {
 // --- 4: the 3 by 3 block --------------------------------------------------------------------
 
 engine::RefPtr<mPropNode_04> mPropNode_04::create() {
-    return make<mPropNode_04>();
+    return makeBooster<mPropNode_04>();
 }
 
 bool mPropNode_04::init() {
@@ -203,31 +191,13 @@ void mPropNode_04::strikeStick(int x, int y, int cx, int cy) {
     mMapSpecial* stick = board->getStickByPos(cell);
     if (!stick) return;
     engine::RefPtr<mMapSpecial> keep(stick);
-    const int r = rotationOf(stick);
+    const int r = stick->edgeRotation();
     // A stick on the block's outer border walls it off from the outside: left alone.
     if ((r == 0 && y == cy - 1) || (r == 180 && y == cy + 1) || (r == 270 && x == cx - 1) ||
         (r == 90 && x == cx + 1))
         return;
-    int wx = x, wy = y;
-    CellBits wall = 0;
-    switch (r) {
-        case 0:
-            wy = y - 1;
-            wall = CELL_WALL_BELOW;
-            break;
-        case 90:
-            wall = CELL_WALL_RIGHT;
-            break;
-        case 180:
-            wall = CELL_WALL_BELOW;
-            break;
-        case 270:
-            wx = x - 1;
-            wall = CELL_WALL_RIGHT;
-            break;
-        default:
-            return;
-    }
+    const StickWall edge = stickWallOf(r, x, y);
+    if (edge.wall == 0) return;
     if (stick->specialId == TileGID_SPECIAL_Stick) {
         stick->removeFromParent();
         if (auto cracked = mMapSpecial::createByID(TileGID_SPECIAL_StickCracked)) {
@@ -235,7 +205,7 @@ void mPropNode_04::strikeStick(int x, int y, int cx, int cy) {
             board->addSpecialToBox(cell, cracked.get());
         }
     } else if (stick->specialId == TileGID_SPECIAL_StickCracked) {
-        board->clearCellBits(wx, wy, wall);
+        board->clearCellBits(edge.x, edge.y, edge.wall);
         board->clearCellBits(x, y, CELL_STICK);
         stick->removeFromParent();
     }
@@ -244,7 +214,7 @@ void mPropNode_04::strikeStick(int x, int y, int cx, int cy) {
 // --- 5: power-up 32 --------------------------------------------------------------------------
 
 engine::RefPtr<mPropNode_05> mPropNode_05::create() {
-    return make<mPropNode_05>();
+    return makeBooster<mPropNode_05>();
 }
 
 bool mPropNode_05::init() {
@@ -268,7 +238,7 @@ bool mPropNode_05::canDoLogicOnItem(mMapItem* item) {
 // --- 6: power-up 33 --------------------------------------------------------------------------
 
 engine::RefPtr<mPropNode_06> mPropNode_06::create() {
-    return make<mPropNode_06>();
+    return makeBooster<mPropNode_06>();
 }
 
 bool mPropNode_06::init() {

@@ -159,22 +159,26 @@ void SceneGame::setBackground(int picture) {
     m_background = bg.get();
 }
 
+float SceneGame::fitBoard(mMapBase& board, const engine::Rect& area, float scale) {
+    const engine::Rect& p = board.playRect;
+    const float t = board.tileSize.height;
+    const float needed = (p.getMaxY() - p.getMinY() + 1) * t;
+    const float boardHeight = board.getContentSize().height;
+    board.setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    board.setPosition(engine::Vec2(
+        area.getMidX(), area.getMidY() + 13 - ((p.getMidY() - 0.5f) * t - boardHeight / 2)));
+    if (needed > area.size.height && needed > 0) scale = area.size.height / needed;
+    board.setScale(scale);
+    return scale;
+}
+
 void SceneGame::placeBoardAndHud() {
     if (!m_board) return;
     auto* hud = dynamic_cast<mGameUI*>(m_board->gameUI.get());
-    m_board->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     m_board->setTag(kBoardTag);
-    const engine::Rect r =
+    const engine::Rect area =
         hud ? hud->getCenterRect() : engine::Rect(0, 0, 640, static_cast<float>(mData::m_HEIGHT));
-    const engine::Rect& p = m_board->playRect;
-    const float t = m_board->tileSize.height;
-    const float available = r.size.height;
-    const float needed = (p.getMaxY() - p.getMinY() + 1) * t;
-    const float boardHeight = m_board->getContentSize().height;
-    m_board->setPosition(
-        engine::Vec2(r.getMidX(), r.getMidY() + 13 - ((p.getMidY() - 0.5f) * t - boardHeight / 2)));
-    if (needed > available && needed > 0) m_boardScale = available / needed;
-    m_board->setScale(m_boardScale);
+    m_boardScale = fitBoard(*m_board, area, m_boardScale);
     if (!m_board->getParent()) addChild(m_board.get(), 1);
     if (hud) {
         hud->setTag(kBoardTag);

@@ -35,6 +35,9 @@ public:
 
     // Scales and places the board in the display's free area and adds both to the layer.
     void placeBoardAndHud();
+    // Centres the board's play rectangle in an area of the screen, shrunk from the given
+    // scale when its rows need more height than the area has; returns the scale used.
+    static float fitBoard(mMapBase& board, const engine::Rect& area, float scale);
 
 private:
     // What the board asks of the level scene while it loads and plays.

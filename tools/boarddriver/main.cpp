@@ -47,7 +47,11 @@ bool parseMoves(const std::string& text, std::vector<BoardDriver::Move>& out) {
 
 int main(int argc, char** argv) {
     if (argc < 2) return usage();
-    const int level = std::atoi(argv[1]);
+    // The level is a number; "--help" or a typo would otherwise quietly play level 0.
+    char* end = nullptr;
+    const long parsed = std::strtol(argv[1], &end, 10);
+    if (end == argv[1] || *end != '\0' || parsed < 0 || parsed > 100000) return usage();
+    const int level = static_cast<int>(parsed);
     int mode = level >= 400 ? 2 : 0;
     unsigned seed = 1;
     int randomMoves = 0;

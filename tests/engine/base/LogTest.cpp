@@ -35,4 +35,17 @@ TEST(Log, FormatsToCaptureAndFileOneLineEach) {
     fs::remove(file);
 }
 
+// With every receiver off a line goes nowhere; the first receiver back gets the next line.
+TEST(Log, SilencedLogResumesWhenAReceiverReturns) {
+    engine::setLogToStderr(false);
+    engine::log("dropped %d", 1);
+    std::string captured;
+    engine::setLogCapture(&captured);
+    engine::log("kept %d", 2);
+    engine::setLogCapture(nullptr);
+    engine::log("dropped %d", 3);
+    engine::setLogToStderr(true);
+    EXPECT_EQ(captured, "kept 2\n");
+}
+
 }  // namespace

@@ -145,6 +145,51 @@ TEST_F(FileUtilsTest, StaleTemporariesOfDeadWritersAreRemoved) {
     EXPECT_TRUE(fs::exists(target));
 }
 
+// Found paths are remembered, but never past a change that could give another answer.
+TEST_F(FileUtilsTest, RememberedPathsFollowRootsSearchPathsWritesAndRemovals) {
+    writeText(src / "a.txt", "src");
+    EXPECT_EQ(*fu().getFileData("a.txt"), "src");
+
+    // A search path added later wins over the remembered plain name.
+    writeText(src / "hd/a.txt", "hd");
+    fu().setSearchPaths({"hd"});
+    EXPECT_EQ(*fu().getFileData("a.txt"), "hd");
+
+    // A new first root wins too.
+    writeText(outside / "a.txt", "outside");
+    fu().setResourceRoots({outside.string(), gen.string(), src.string()});
+    EXPECT_EQ(*fu().getFileData("a.txt"), "outside");
+    fu().setResourceRoots({gen.string(), src.string()});
+    EXPECT_EQ(*fu().getFileData("a.txt"), "hd");
+
+    // A file written here shadows the remembered one at once.
+    ASSERT_TRUE(FileUtils::writeFileAtomically((gen / "hd/a.txt").string(), "written"));
+    EXPECT_EQ(*fu().getFileData("a.txt"), "written");
+
+    // A removed file falls back to the next place; a miss is not remembered.
+    fs::remove(gen / "hd/a.txt");
+    EXPECT_EQ(*fu().getFileData("a.txt"), "hd");
+    EXPECT_EQ(fu().fullPathForFilename("late.txt"), "");
+    writeText(src / "late.txt", "late");
+    EXPECT_EQ(*fu().getFileData("late.txt"), "late");
+
+    // Put by hand where it would shadow: seen after a purge.
+    writeText(gen / "late.txt", "hand");
+    fu().purgeCachedEntries();
+    EXPECT_EQ(*fu().getFileData("late.txt"), "hand");
+}
+
+// A file found once and then swapped for a symlink out of the root is not followed.
+TEST_F(FileUtilsTest, RememberedPathSwappedForEscapingSymlinkIsRefused) {
+    writeText(src / "a.txt", "src");
+    writeText(outside / "secret.txt", "secret");
+    ASSERT_EQ(*fu().getFileData("a.txt"), "src");
+    fs::remove(src / "a.txt");
+    fs::create_symlink(outside / "secret.txt", src / "a.txt");
+    EXPECT_EQ(fu().fullPathForFilename("a.txt"), "");
+    EXPECT_FALSE(fu().getFileData("a.txt").has_value());
+}
+
 TEST(DefaultDataDirectory, FollowsXdgThenHome) {
     std::string oldXdg = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
     bool hadXdg = std::getenv("XDG_DATA_HOME") != nullptr;

@@ -16,9 +16,7 @@ class ModelTest : public BoardTest {
 protected:
     void SetUp() override {
         BoardTest::SetUp();
-        board = mMapBase::create();
-        board->mapSize = engine::Size(6, 5);
-        board->tileSize = engine::Size(68, 68);
+        board = makeBlankBoard(6, 5, false);
         board->gameUI = BoardHudHeadless::create(Game_Type_Story);
         scene->addChild(board.get(), 1);
     }

@@ -13,8 +13,6 @@
 #include "board/mMapProps.h"
 #include "board/mMapPropsBoosters.h"
 #include "board/mMapPropsOffer.h"
-#include "engine/audio/AudioEngine.h"
-#include "engine/audio/RecordingAudioBackend.h"
 
 // A display whose boss the test chooses (a real boss, or a stand-in showing its big face).
 class BoosterHud : public BoardHudHeadless {
@@ -23,13 +21,10 @@ public:
     BoardBoss* boss = nullptr;
 };
 
-class BoosterTest : public BoardTest {
+class BoosterTest : public AudioBoardTest {
 protected:
     void SetUp() override {
-        BoardTest::SetUp();
-        auto backend = std::make_unique<engine::RecordingAudioBackend>();
-        audio = backend.get();
-        engine::AudioEngine::getInstance().setBackend(std::move(backend));
+        AudioBoardTest::SetUp();
         headlessBoosterOffer().clear();
     }
     void TearDown() override {
@@ -41,8 +36,7 @@ protected:
         board.reset();
         hud.reset();
         headlessBoosterOffer().clear();
-        engine::AudioEngine::getInstance().setBackend(nullptr);
-        BoardTest::TearDown();
+        AudioBoardTest::TearDown();
     }
 
     // The board of a picture with the bar of six booster ids; the board's own turn is off
@@ -78,15 +72,7 @@ protected:
         return boss.get();
     }
 
-    engine::Vec2 screenOf(int x, int y) const {
-        return board->convertToWorldSpace(
-            board->cellCentre(engine::Vec2(static_cast<float>(x), static_cast<float>(y))));
-    }
-    void tapAt(engine::Vec2 at) {
-        auto& touches = engine::Director::getInstance().getTouchDispatcher();
-        touches.touchBegan(++touchId, at);
-        touches.touchEnded(touchId, at);
-    }
+    engine::Vec2 screenOf(int x, int y) const { return onScreen(*board, x, y); }
     void tap(int x, int y) { tapAt(screenOf(x, y)); }
     int idAt(int x, int y) const { return static_cast<int>(board->getCell(x, y) & CELL_ID_MASK); }
     mMapItem* itemAt(int x, int y) const {
@@ -94,17 +80,6 @@ protected:
     }
     static int& held(int id) { return mData::m_zPropNum[static_cast<std::size_t>(id - 1)]; }
     static int& given(int id) { return mData::m_zPresentProp[static_cast<std::size_t>(id - 1)]; }
-    std::vector<std::string> effects() const {
-        std::vector<std::string> out;
-        for (const auto& c : audio->calls)
-            if (c.op == "playEffect") out.push_back(c.path);
-        return out;
-    }
-    bool played(const std::string& name) const {
-        for (const auto& e : effects())
-            if (e.find(name) != std::string::npos) return true;
-        return false;
-    }
     // The projectiles of a kind on the fly layer.
     template <class T>
     int flying() const {
@@ -118,6 +93,4 @@ protected:
     engine::RefPtr<BoosterHud> hud;
     engine::RefPtr<mMapProps> bar;
     engine::RefPtr<mMapBoss> boss;
-    engine::RecordingAudioBackend* audio = nullptr;
-    int touchId = 0;
 };

@@ -345,6 +345,18 @@ TEST_F(BossTest, DamageWhileStunnedOpensTheBigFace) {
     EXPECT_EQ(boss->getPlayingMovement(), "yichu");
 }
 
+TEST_F(BossTest, TheBlowThatBeatsAStunnedBossOpensNoBigFace) {
+    makeBoss(1, 5, "20,1");
+    boss->hit(12);
+    settle();
+    ASSERT_GT(boss->bossStunTurns, 0);
+    boss->hit(12);  // enough to open the face, and to beat the boss
+    ASSERT_TRUE(boss->isDead);
+    settle();
+    EXPECT_FALSE(boss->isBigFace());
+    EXPECT_EQ(boss->getPlayingMovement(), "shibai");
+}
+
 // Enters the big face and runs until the swipes open; the seconds it took.
 float openSwipes(BossTest* t, mMapBoss* boss) {
     boss->setBigFace(true);

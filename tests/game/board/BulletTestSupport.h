@@ -20,11 +20,7 @@ public:
     void SetUp() override {
         BoardTest::SetUp();
         mData::m_CurMode = Game_Type_Story;
-        board = mMapBase::create();
-        board->mapSize = engine::Size(5, 5);
-        board->tileSize = engine::Size(68, 68);
-        for (int x = 0; x < 5; ++x)
-            for (int y = 0; y < 5; ++y) board->addCellBits(x, y, CELL_PLAYABLE);
+        board = makeBlankBoard(5, 5);
         // Not a tutorial level, and no turn cycle: the tests play the board's part.
         board->level = 12;
         board->unschedule("tick");

@@ -20,9 +20,7 @@ protected:
     void SetUp() override {
         BoardTest::SetUp();
         mData::m_CurMode = Game_Type_Story;
-        board = mMapBase::create();
-        board->mapSize = engine::Size(kSide, kSide);
-        board->tileSize = engine::Size(68, 68);
+        board = makeBlankBoard(kSide, kSide, false);
         board->targets = {{1, 50}, {2, 50}};
         board->unschedule("tick");
         board->gameUI = BoardHudHeadless::create(Game_Type_Story);

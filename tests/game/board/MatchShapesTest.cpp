@@ -4,32 +4,16 @@
 
 #include "BoardPicture.h"
 #include "board/mMapBuff.h"
-#include "engine/audio/AudioEngine.h"
-#include "engine/audio/RecordingAudioBackend.h"
 
 namespace {
 
-class MatchShapesTest : public BoardTest {
+class MatchShapesTest : public AudioBoardTest {
 protected:
-    void SetUp() override {
-        BoardTest::SetUp();
-        auto backend = std::make_unique<engine::RecordingAudioBackend>();
-        audio = backend.get();
-        engine::AudioEngine::getInstance().setBackend(std::move(backend));
-    }
     void TearDown() override {
-        engine::AudioEngine::getInstance().setBackend(nullptr);
         board.reset();
-        BoardTest::TearDown();
-    }
-    int sounds(const std::string& file) const {
-        int n = 0;
-        for (const auto& c : audio->calls)
-            n += c.op == "playEffect" && c.path.find(file) != std::string::npos ? 1 : 0;
-        return n;
+        AudioBoardTest::TearDown();
     }
     engine::RefPtr<mMapBase> board;
-    engine::RecordingAudioBackend* audio = nullptr;
 };
 
 }  // namespace

@@ -16,11 +16,7 @@ class PieceTest : public BoardTest {
 protected:
     void SetUp() override {
         BoardTest::SetUp();
-        board = mMapBase::create();
-        board->mapSize = engine::Size(5, 5);
-        board->tileSize = engine::Size(68, 68);
-        for (int x = 0; x < 5; ++x)
-            for (int y = 0; y < 5; ++y) board->addCellBits(x, y, CELL_PLAYABLE);
+        board = makeBlankBoard(5, 5);
         setTargets({{1, 10}, {19, 3}});
         scene->addChild(board.get(), 1);
     }

@@ -43,13 +43,6 @@ protected:
         }
         return t;
     }
-    int countLogged(const std::string& text) const {
-        int n = 0;
-        for (std::size_t at = logText.find(text); at != std::string::npos;
-             at = logText.find(text, at + text.size()))
-            ++n;
-        return n;
-    }
     std::set<std::pair<int, int>> targetsOf(const mMapBuff& buff) const {
         std::set<std::pair<int, int>> out;
         for (const auto& b : buff.bullets)

@@ -5,8 +5,6 @@
 
 #include "BoardPicture.h"
 #include "board/BoardDriver.h"
-#include "engine/audio/AudioEngine.h"
-#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/scene/Director.h"
 
 namespace {
@@ -21,24 +19,21 @@ public:
 // pieces 1 in row 3. (1, 1) with (2, 1) forms nothing.
 const Picture kOneMove = {"#######", "#12345#", "#23451#", "#11312#", "#######"};
 
-class TurnCycleTest : public BoardTest {
+class TurnCycleTest : public AudioBoardTest {
 protected:
     void SetUp() override {
-        BoardTest::SetUp();
+        AudioBoardTest::SetUp();
         setBoardHost(&tips);
         tips.flyLayer = flyLayer.get();
-        auto backend = std::make_unique<engine::RecordingAudioBackend>();
-        audio = backend.get();
-        engine::AudioEngine::getInstance().setBackend(std::move(backend));
     }
     void TearDown() override {
-        engine::AudioEngine::getInstance().setBackend(nullptr);
         if (board) board->removeFromParent();
         board.reset();
-        BoardTest::TearDown();
+        AudioBoardTest::TearDown();
     }
-    mMapBase& start(const Picture& p) {
-        board = makePictureBoard(p);
+    mMapBase& start(const Picture& p, int mode = Game_Type_Story,
+                    std::vector<_SingelTarget> targets = {}) {
+        board = makePictureBoard(p, 10, mode, std::move(targets));
         scene->addChild(board.get(), 1);
         frames(2);  // the first frames settle the board
         return *board;
@@ -46,24 +41,11 @@ protected:
     void frames(int n) {
         for (int i = 0; i < n; ++i) engine::Director::getInstance().step(1.0f / 60);
     }
-    void tap(int x, int y) {
-        const engine::Vec2 at = board->convertToWorldSpace(board->cellCentre(engine::Vec2(x, y)));
-        auto& touches = engine::Director::getInstance().getTouchDispatcher();
-        touches.touchBegan(++touchId, at);
-        touches.touchEnded(touchId, at);
-    }
-    std::vector<std::string> effects() const {
-        std::vector<std::string> out;
-        for (const auto& c : audio->calls)
-            if (c.op == "playEffect") out.push_back(c.path);
-        return out;
-    }
+    void tap(int x, int y) { tapAt(onScreen(*board, x, y)); }
     int steps() const { return board->gameUI->getStep(); }
 
     TipHost tips;
     engine::RefPtr<mMapBase> board;
-    engine::RecordingAudioBackend* audio = nullptr;
-    int touchId = 0;
 };
 
 }  // namespace
@@ -221,10 +203,7 @@ TEST_F(TurnCycleTest, ALevelThatEndsDuringATurnNeverTouchesItsPiecesAgain) {
     // The timed clock runs out while a swap slides and another piece is selected: the
     // board stops its turn at once (no check, no swap back, no move spent), and the
     // pieces it holds go with it when the level scene drops it.
-    board = makePictureBoard(kOneMove, 10, Game_Type_Time);
-    scene->addChild(board.get(), 1);
-    frames(2);
-    mMapBase& b = *board;
+    mMapBase& b = start(kOneMove, Game_Type_Time);
     tap(3, 3);
     tap(4, 3);
     ASSERT_TRUE(b.isSwapping);
@@ -243,10 +222,7 @@ TEST_F(TurnCycleTest, ALevelThatEndsDuringATurnNeverTouchesItsPiecesAgain) {
 TEST_F(TurnCycleTest, ASwappedPieceTakenDuringTheSlideIsNotSwappedBack) {
     // A shot takes the touched piece (a target, so it flies off) while the swap slides:
     // there is nothing to test or swap back, and the other piece keeps its new cell.
-    board = makePictureBoard(kOneMove, 10, Game_Type_Story, {{2, 5}});
-    scene->addChild(board.get(), 1);
-    frames(2);
-    mMapBase& b = *board;
+    mMapBase& b = start(kOneMove, Game_Type_Story, {{2, 5}});
     tap(1, 1);
     tap(2, 1);
     ASSERT_TRUE(b.isSwapping);

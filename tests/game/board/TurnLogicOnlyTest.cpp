@@ -8,8 +8,6 @@
 #include "board/BoardDriver.h"
 #include "board/ShippedLevels.h"
 #include "board/mMapItemFly.h"
-#include "engine/audio/AudioEngine.h"
-#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/scene/Director.h"
 
 namespace {
@@ -30,19 +28,8 @@ struct Outcome {
     std::string fault;
 };
 
-class TurnLogicOnlyTest : public BoardTest {
+class TurnLogicOnlyTest : public AudioBoardTest {
 protected:
-    void SetUp() override {
-        BoardTest::SetUp();
-        auto backend = std::make_unique<engine::RecordingAudioBackend>();
-        audio = backend.get();
-        engine::AudioEngine::getInstance().setBackend(std::move(backend));
-    }
-    void TearDown() override {
-        engine::AudioEngine::getInstance().setBackend(nullptr);
-        BoardTest::TearDown();
-    }
-
     // Plays one tap swap on a picture board (level 2: no power-ups) until it stands again.
     Outcome playSwap(const Picture& p, bool logicOnly, engine::Vec2 a, engine::Vec2 b,
                      std::vector<_SingelTarget> targets = {}) {
@@ -53,12 +40,7 @@ protected:
         director.step(1.0f / 60);
         director.step(1.0f / 60);
         audio->calls.clear();
-        auto& touches = director.getTouchDispatcher();
-        for (engine::Vec2 cell : {a, b}) {
-            const engine::Vec2 at = board->convertToWorldSpace(board->cellCentre(cell));
-            touches.touchBegan(++touchId, at);
-            touches.touchEnded(touchId, at);
-        }
+        for (engine::Vec2 cell : {a, b}) tapAt(board->convertToWorldSpace(board->cellCentre(cell)));
         Outcome out;
         EXPECT_TRUE(board->isSwapping);
         for (; out.frames < 600 && !(board->isStable && !board->isMoving()); ++out.frames) {
@@ -70,15 +52,12 @@ protected:
         for (const BoardTargetCounter* c : board->gameUI->getTargetNodes())
             out.collected += c->getCollected();
         out.steps = board->gameUI->getStep();
-        for (const auto& c : audio->calls)
-            if (c.op == "playEffect" && c.path.find("sfx_spirit_3_") != std::string::npos)
-                out.combos.push_back(c.path.substr(c.path.find("sfx_spirit_3_")));
+        for (const std::string& e : effects())
+            if (e.find("sfx_spirit_3_") != std::string::npos)
+                out.combos.push_back(e.substr(e.find("sfx_spirit_3_")));
         board->removeFromParent();
         return out;
     }
-
-    engine::RecordingAudioBackend* audio = nullptr;
-    int touchId = 0;
 };
 
 }  // namespace

@@ -36,17 +36,8 @@ protected:
         }
         return false;
     }
-    engine::Vec2 cellOnScreen(int x, int y) const {
-        return board->convertToWorldSpace(
-            board->cellCentre(engine::Vec2(static_cast<float>(x), static_cast<float>(y))));
-    }
-    void tapAt(engine::Vec2 at) {
-        auto& touches = engine::Director::getInstance().getTouchDispatcher();
-        touches.touchBegan(++touchId, at);
-        touches.touchEnded(touchId, at);
-    }
+    engine::Vec2 cellOnScreen(int x, int y) const { return onScreen(*board, x, y); }
     void tapCell(int x, int y) { tapAt(cellOnScreen(x, y)); }
 
     engine::RefPtr<mMapBase> board;
-    int touchId = 0;
 };

@@ -20,6 +20,7 @@
 #include "engine/scene/Scheduler.h"
 #include "navigation/ScenePlaceholder.h"
 #include "navigation/SceneRoutes.h"
+#include "support/TextCount.h"
 
 namespace navtest {
 
@@ -84,13 +85,7 @@ protected:
         step(0);
     }
 
-    int countLogged(const std::string& text) const {
-        int n = 0;
-        for (std::size_t at = logText.find(text); at != std::string::npos;
-             at = logText.find(text, at + text.size()))
-            ++n;
-        return n;
-    }
+    int countLogged(const std::string& text) const { return testsupport::countOf(logText, text); }
     bool logged(const std::string& text) const { return logText.find(text) != std::string::npos; }
 
     std::vector<std::string> roots;

@@ -35,13 +35,9 @@ TEST_F(BoosterBarSceneTest, TheSlotButtonsOpenThePickerAndAPickSpendsOne) {
     // Level 61 offers five boosters and extra moves; its challenge drops the extra moves and
     // plays without the story's dialogue and tutorial.
     mTools::loadLanguagesFont();
-    mData::m_CurSelLevel = 61;
     const int counts[] = {3, 0, 2, 0, 1, 0, 12, 120, 0, 1};
     for (int i = 0; i < 10; ++i) mData::m_zPropNum[static_cast<std::size_t>(i)] = counts[i];
-    auto scene = SceneGame::scene(Game_Type_Challenge);
-    engine::Director::getInstance().replaceScene(scene.get());
-    step(1 / 60.f, 2);
-    mGameUI* hud = mGameUI::getInstance();
+    mGameUI* hud = startLevel(Game_Type_Challenge, 61);
     ASSERT_NE(hud, nullptr);
     mMapProps* bar = mMapProps::getInstance();
     ASSERT_NE(bar, nullptr) << "made with the display's first refresh";

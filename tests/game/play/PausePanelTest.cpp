@@ -22,14 +22,6 @@ protected:
         LevelExit::setHandler(nullptr);
         PlayTest::TearDown();
     }
-    // The level scene of the mode, running.
-    mGameUI* startLevel(Game_Type mode, int level = 6) {
-        mData::m_CurSelLevel = level;
-        levelScene = SceneGame::scene(mode);
-        engine::Director::getInstance().replaceScene(levelScene.get());
-        step(1 / 60.f, 2);
-        return mGameUI::getInstance();
-    }
     // What a button hears from a tap: began, then ended.
     static void press(PausePanel& panel, int tag) {
         engine::ui::Widget* button = engine::ui::UIHelper::seekWidgetByTag(panel.getLayout(), tag);
@@ -37,7 +29,6 @@ protected:
         panel.OnButtonUp(button, engine::ui::TOUCH_EVENT_BEGAN);
         panel.OnButtonUp(button, engine::ui::TOUCH_EVENT_ENDED);
     }
-    engine::RefPtr<engine::Scene> levelScene;
 };
 
 TEST_F(PausePanelTest, TheLevelStandsStillFromOpeningUntilThePanelHasClosed) {

@@ -18,6 +18,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "play/EndMenus.h"
+#include "play/SceneGame.h"
 #include "play/mGameUI.h"
 
 namespace playtest {
@@ -68,6 +69,7 @@ protected:
     }
     void TearDown() override {
         setEndMenus(nullptr);
+        levelScene.reset();
         layer.reset();
         scene.reset();
         engine::Director::reset();
@@ -97,8 +99,19 @@ protected:
         for (int i = 0; i < frames; ++i) engine::Director::getInstance().step(dt);
     }
 
+    // The level scene of a mode for a level, running for some frames; its display (null when
+    // it made none).
+    mGameUI* startLevel(Game_Type mode, int level = 6, int frames = 2) {
+        mData::m_CurSelLevel = level;
+        levelScene = SceneGame::scene(mode);
+        engine::Director::getInstance().replaceScene(levelScene.get());
+        step(1 / 60.f, frames);
+        return mGameUI::getInstance();
+    }
+
     engine::RefPtr<engine::Scene> scene;
     engine::RefPtr<engine::Layer> layer;
+    engine::RefPtr<engine::Scene> levelScene;  // the one startLevel runs
     RecordingEndMenus menus;
     std::string logText;
     std::filesystem::path m_dir;

@@ -76,12 +76,8 @@ TEST_F(SceneGameTest, TheDisplayDrawsOverALoadedBoardInEachMode) {
                           {Game_Type_Time, "hud_timed.png"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        mData::m_CurSelLevel = 6;
         mData::m_zPropNum[0] = 3;
-        auto scene = SceneGame::scene(c.mode);
-        engine::Director::getInstance().replaceScene(scene.get());
-        step(1 / 60.f, 30);
-        auto* hud = mGameUI::getInstance();
+        auto* hud = startLevel(c.mode, 6, 30);
         ASSERT_NE(hud, nullptr);
 
         auto renderer = engine::Renderer::createOffscreen(640, 960);
@@ -107,11 +103,7 @@ TEST_F(SceneGameTest, TheDisplayDrawsOverALoadedBoardInEachMode) {
 }
 
 TEST_F(SceneGameTest, TheMovesStayOpenWhileTheExtraMovesAreLaunched) {
-    mData::m_CurSelLevel = 6;
-    auto scene = SceneGame::scene(Game_Type_Story);
-    engine::Director::getInstance().replaceScene(scene.get());
-    step(1 / 60.f, 2);
-    auto* hud = mGameUI::getInstance();
+    auto* hud = startLevel(Game_Type_Story);
     ASSERT_NE(hud, nullptr);
     mMapProps* bar = mMapProps::getInstance();
     ASSERT_NE(bar, nullptr);
@@ -133,10 +125,7 @@ using playtest::PlayTest;
 class PauseLevelTest : public PlayTest {};
 
 TEST_F(PauseLevelTest, TheTimedClockStandsStillWhilePaused) {
-    auto scene = SceneGame::scene(Game_Type_Time);
-    engine::Director::getInstance().replaceScene(scene.get());
-    step(1 / 60.f, 60);
-    auto* hud = mGameUI::getInstance();
+    auto* hud = startLevel(Game_Type_Time, 1, 60);
     ASSERT_NE(hud, nullptr);
     const float running = hud->getClockLeft();
     ASSERT_LT(running, 100.f);  // the board's step drives the display's
@@ -154,11 +143,7 @@ TEST_F(PauseLevelTest, TheTimedClockStandsStillWhilePaused) {
 }
 
 TEST_F(PauseLevelTest, TheMascotKeepsIdlingWhileTheLevelIsPaused) {
-    mData::m_CurSelLevel = 6;
-    auto scene = SceneGame::scene(Game_Type_Story);
-    engine::Director::getInstance().replaceScene(scene.get());
-    step(1 / 60.f, 2);
-    auto* hud = mGameUI::getInstance();
+    auto* hud = startLevel(Game_Type_Story);
     ASSERT_NE(hud, nullptr);
     auto* girl = dynamic_cast<mMapGirl*>(hud->getGirl());
     ASSERT_NE(girl, nullptr);

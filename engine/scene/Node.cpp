@@ -194,11 +194,16 @@ void Node::addChild(Node* child, int zOrder, const std::string& name) {
 
 void Node::insertChild(Node* child, int zOrder) {
     RefPtr<Node> keep(child);
+    // The newcomer arrives last, so on a sorted list it belongs at the end unless its z is
+    // below the last child's: boards add a piece a refill, and a full re-sort each time
+    // would cost more than the piece.
+    const bool staysSorted =
+        !m_childrenDirty && (m_children.empty() || m_children.back()->m_zOrder <= zOrder);
     m_children.push_back(keep);
     child->m_parent = this;
     child->m_zOrder = zOrder;
     child->m_arrivalOrder = ++g_arrivalCounter;
-    m_childrenDirty = true;
+    if (!staysSorted) m_childrenDirty = true;
     if (m_cascadeColor) child->updateDisplayedColor(m_displayedColor);
     if (m_cascadeOpacity) child->updateDisplayedOpacity(m_displayedOpacity);
     if (m_running) {

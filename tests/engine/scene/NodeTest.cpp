@@ -47,6 +47,13 @@ TEST_F(NodeTest, ChildrenSortByZWithTiesInArrivalOrder) {
     parent->reorderChild(parent->getChildByName("a"), 0);
     parent->getChildByName("max")->setLocalZOrder(-1);
     EXPECT_EQ(names(*parent), (std::vector<std::string>{"min", "neg", "max", "b", "c", "a"}));
+    // Children added to a list already in order: one at the back's z, then one below it.
+    parent->addChild(named("d"), 0);
+    EXPECT_EQ(names(*parent), (std::vector<std::string>{"min", "neg", "max", "b", "c", "a", "d"}));
+    parent->addChild(named("low"), -2);
+    parent->addChild(named("top"), 1);
+    EXPECT_EQ(names(*parent),
+              (std::vector<std::string>{"min", "low", "neg", "max", "b", "c", "a", "d", "top"}));
 }
 
 TEST_F(NodeTest, ChildByTagFindsTheFirstInChildOrderNegativeTagsIncluded) {

@@ -1,5 +1,6 @@
 #include "board/BoardDriver.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -166,33 +167,42 @@ std::vector<BoardDriver::Move> BoardDriver::allowedMoves(bool formingRunOnly) co
     std::vector<Move> moves;
     if (!m_board) return moves;
     mMapBase& b = *m_board;
+    // The board's cells (11 by 11 at most), checked here rather than through isInMap.
+    const int cols = std::min(b.columns(), kBoardMaxCells);
+    const int rowCount = std::min(b.rows(), kBoardMaxCells);
+    const auto inMap = [cols, rowCount](int x, int y) {
+        return x >= 0 && y >= 0 && x < cols && y < rowCount;
+    };
     // The piece standing in each cell, found in one walk over the pieces (the same piece
     // getItemByPos answers: the first one under the cell's tag not yet collected).
     std::array<mMapItem*, kBoardMaxCells * kBoardMaxCells> at{};
-    for (const auto& node : b.itemBox->getChildren()) {
-        auto* item = static_cast<mMapItem*>(node.get());
-        if (item->isCollected) continue;
-        const int tag = item->getTag();
-        const int cols = b.columns();
-        if (tag < 0 || cols <= 0) continue;
-        const int x = tag % cols, y = tag / cols;
-        if (!b.isInMap(x, y)) continue;
-        mMapItem*& slot = at[static_cast<std::size_t>(x * kBoardMaxCells + y)];
-        if (!slot) slot = item;
+    const int width = b.columns();
+    if (width > 0) {
+        for (const auto& node : b.itemBox->getChildren()) {
+            const int tag = node->getTag();
+            if (tag < 0) continue;
+            auto* item = static_cast<mMapItem*>(node.get());
+            if (item->isCollected) continue;
+            const int x = tag % width, y = tag / width;
+            if (!inMap(x, y)) continue;
+            mMapItem*& slot = at[static_cast<std::size_t>(x * kBoardMaxCells + y)];
+            if (!slot) slot = item;
+        }
     }
-    const auto pieceAt = [&at, &b](int x, int y) -> mMapItem* {
-        return b.isInMap(x, y) ? at[static_cast<std::size_t>(x * kBoardMaxCells + y)] : nullptr;
+    const auto pieceAt = [&at, &inMap](int x, int y) -> mMapItem* {
+        return inMap(x, y) ? at[static_cast<std::size_t>(x * kBoardMaxCells + y)] : nullptr;
     };
     ItemParts items{};
     if (formingRunOnly)
-        for (int x = 0; x < b.columns(); ++x)
-            for (int y = 0; y < b.rows(); ++y)
+        for (int x = 0; x < cols; ++x)
+            for (int y = 0; y < rowCount; ++y)
                 items[padded(x, y)] = b.wordAt(x, y) & CELL_ITEM_MASK;
-    for (int y = 0; y < b.rows(); ++y) {
-        for (int x = 0; x < b.columns(); ++x) {
+    moves.reserve(64);
+    for (int y = 0; y < rowCount; ++y) {
+        for (int x = 0; x < cols; ++x) {
             const engine::Vec2 s(static_cast<float>(x), static_cast<float>(y));
             mMapItem* first = pieceAt(x, y);
-            if (!touchable(first) || (b.getCell(x, y) & CELL_LOCKED)) continue;
+            if (!touchable(first) || (b.wordAt(x, y) & CELL_LOCKED)) continue;
             for (const Move& m : {Move{x, y, 1, 0}, Move{x, y, 0, 1}}) {
                 const engine::Vec2 t(static_cast<float>(x + m.dx), static_cast<float>(y + m.dy));
                 mMapItem* second = pieceAt(x + m.dx, y + m.dy);

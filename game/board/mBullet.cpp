@@ -71,6 +71,8 @@ void mBullet::onMoveActionOver() {
 }
 
 void mBullet::tick(float dt) {
+    // A logic-only board lands its projectiles at once and shows none of them.
+    if (map && map->isLogicOnly()) return;
     if (!body && bodyVisible) {
         if (auto sprite = engine::Sprite::create(kDefaultBody)) {
             body = sprite.get();
@@ -144,7 +146,7 @@ engine::Vec2 mBullet::targetCentre() const {
 }
 
 void mBullet::burstOnTargetCell() {
-    if (!map) return;
+    if (!map || map->isLogicOnly()) return;
     if (auto burst = BaseParticle::bomb()) {
         burst->setPosition(targetCentre());
         map->addChild(burst.get(), 999);

@@ -9,15 +9,18 @@
 #include "engine/render/Sprite.h"
 #include "toolkit/BaseParticle.h"
 
-engine::RefPtr<mBulletForGun> mBulletForGun::create() {
-    return engine::makeRef<mBulletForGun>();
+engine::RefPtr<mBulletForGun> mBulletForGun::create(bool withPicture) {
+    auto shot = engine::makeRef<mBulletForGun>();
+    if (shot && withPicture) {
+        engine::RefPtr<engine::Node> sprite = engine::Sprite::create(kPicture);
+        if (!sprite) sprite = engine::Node::create();
+        shot->addChild(sprite.get());
+        shot->bulletSprite = sprite.get();
+    }
+    return shot;
 }
 
 bool mBulletForGun::init() {
-    engine::RefPtr<engine::Node> sprite = engine::Sprite::create(kPicture);
-    if (!sprite) sprite = engine::Node::create();
-    addChild(sprite.get());
-    bulletSprite = sprite.get();
     visitedCells.clear();
     visitedCells.reserve(2);
     isDone = false;
@@ -61,7 +64,7 @@ void mBulletForGun::fire() {
 }
 
 void mBulletForGun::addTailSmoke() {
-    if (m_smoke) return;
+    if (m_smoke || (board && board->isLogicOnly())) return;
     auto trail = BaseParticle::tail_rocket();
     if (!trail) return;
     trail->setAutoRemoveOnFinish(true);

@@ -18,7 +18,8 @@ public:
     static constexpr float kSpeed = 1000;
     static constexpr float kRange = 1000;
 
-    static engine::RefPtr<mBulletForGun> create();
+    // Without its picture the shot is logic alone (a logic-only board draws nothing).
+    static engine::RefPtr<mBulletForGun> create(bool withPicture = true);
     bool init() override;
     void onExit() override;
 

@@ -30,7 +30,7 @@ void mBulletForAddStep::doAction() {
 }
 
 void mBulletForAddStep::onGetTarget() {
-    if (engine::Node* parent = getParent()) {
+    if (engine::Node* parent = map && map->isLogicOnly() ? nullptr : getParent()) {
         if (auto burst = BaseParticle::bomb()) {
             burst->setPosition(getPosition());
             parent->addChild(burst.get(), 999);

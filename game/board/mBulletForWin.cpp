@@ -37,13 +37,14 @@ void mBulletForWin::onGetTarget() {
     engine::RefPtr<mMapBuff> buff;
     switch (mMath::random(3)) {
         case 0:
-            buff = mMapBuff_Cross::createByID(TileGID_BUFF_Cross);
+            buff = mMapBuff_Cross::createByID(TileGID_BUFF_Cross, !map->isLogicOnly());
             break;
         case 1:
-            buff = mMapBuff_AddNum::createByID(TileGID_BUFF_AddNum);
+            buff = mMapBuff_AddNum::createByID(TileGID_BUFF_AddNum, !map->isLogicOnly());
             break;
         default:
-            buff = mMapBuff_ColorDestory::createByID(TileGID_BUFF_ColorDestory);
+            buff =
+                mMapBuff_ColorDestory::createByID(TileGID_BUFF_ColorDestory, !map->isLogicOnly());
             break;
     }
     if (buff) map->addBuffToBox(targetCell, buff.get());

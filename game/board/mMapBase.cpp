@@ -194,6 +194,7 @@ void mMapBase::addBuffToBox(engine::Vec2 cell, mMapBuff* buff) {
     buff->setPos(cell);
     buffBox->addChild(buff, 0, tag);
     buff->setMap(this);
+    if (logicOnly) return;  // the glow and the sparkle are for the eye alone
     auto glow = buff->makeBuffEffect();
     glow->setPosition(buff->getPosition());
     glowBox->addChild(glow.get());

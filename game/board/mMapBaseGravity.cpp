@@ -1,6 +1,7 @@
 // Gravity and refill: pieces drop straight through empty cells and holes, slide one cell
 // diagonally into cells nothing can fill from above, and the spawners drop new pieces
 // from the weighted pool. The grid changes at once; the piece animations follow.
+#include <algorithm>
 #include <cmath>
 
 #include "board/itemMaker.h"
@@ -20,12 +21,16 @@ int toInt(float v) {
 constexpr float kFallSpeed = 200;
 constexpr float kSlideSpeed = 400;
 
-}  // namespace
-
-engine::Vec2 mMapBase::getBlankPos(int x, int y) const {
-    int ty = y;
-    for (int i = y + 1; i < rows(); ++i) {
-        const CellBits word = wordAt(x, i);
+// The row a piece in (x, y) falls to: the last free cell above the first piece, lock or
+// wall below, never a hole; y itself when it cannot fall. It reads one column of the grid
+// straight (cells off the map read as empty, as wordAt has them).
+int blankRow(const mMapBase& b, int x, int y) {
+    if (x < 0 || x >= b.columns() || x >= kBoardMaxCells) return y;
+    const CellBits* column = &b.grid[static_cast<std::size_t>(x * kBoardMaxCells)];
+    const int end = std::min(b.rows(), kBoardMaxCells);
+    for (int i = std::max(y + 1, 0); i < end; ++i) {
+        const CellBits word = column[i];
+        int ty;
         if (word & CELL_VOID) continue;
         if (word & (CELL_OCCUPIED | CELL_LOCKED))
             ty = i - 1;
@@ -34,19 +39,25 @@ engine::Vec2 mMapBase::getBlankPos(int x, int y) const {
         else
             continue;
         // A piece never rests in a hole.
-        while (ty > y && (wordAt(x, ty) & CELL_VOID)) --ty;
-        return engine::Vec2(x, ty);
+        while (ty > y && ty >= 0 && (column[ty] & CELL_VOID)) --ty;
+        return ty;
     }
-    return engine::Vec2(x, y);
+    return y;
+}
+
+}  // namespace
+
+engine::Vec2 mMapBase::getBlankPos(int x, int y) const {
+    return engine::Vec2(x, blankRow(*this, x, y));
 }
 
 bool mMapBase::fallDown(mMapItem* item) {
     if (!item) return false;
     const int x = toInt(item->getPos().x), y = toInt(item->getPos().y);
     if (wordAt(x, y) & (CELL_WALL_BELOW | CELL_LOCKED)) return false;
-    const engine::Vec2 target = getBlankPos(x, y);
-    if (toInt(target.y) > y) {
-        moveItemToBox(item, target);
+    const int targetRow = blankRow(*this, x, y);
+    if (targetRow > y) {
+        moveItemToBox(item, engine::Vec2(x, targetRow));
         return true;
     }
     const auto slideInto = [this, x, y](int side) {
@@ -188,8 +199,9 @@ void mMapBase::tryMakeItem() {
         const int sx = toInt(s.x), sy = toInt(s.y);
         // A spawner whose own cell still holds a piece (or is locked) waits.
         if (wordAt(sx, sy) & (CELL_OCCUPIED | CELL_LOCKED)) continue;
-        const engine::Vec2 landing = getBlankPos(sx, sy);
-        if (toInt(landing.y) <= sy) continue;
+        const int landingRow = blankRow(*this, sx, sy);
+        if (landingRow <= sy) continue;
+        const engine::Vec2 landing(sx, landingRow);
         passDrew = true;
         const int id = drawRefillId(landing);
         if (id == 0) continue;

@@ -24,6 +24,21 @@ bool contains(const mMapBase::ItemGroup& group, const mMapItem* item) {
                        [item](const engine::RefPtr<mMapItem>& p) { return p.get() == item; });
 }
 
+// The piece standing under each cell tag, found in one walk over the pieces: the first
+// one under the tag not yet collected, the same piece getItemByPos answers.
+using PieceTable = std::array<mMapItem*, kBoardMaxCells * kBoardMaxCells>;
+
+void fillPieceTable(const engine::Node& box, int cellCount, PieceTable& table) {
+    table.fill(nullptr);
+    for (const auto& node : box.getChildren()) {
+        auto* item = static_cast<mMapItem*>(node.get());
+        const int tag = item->getTag();
+        if (item->isCollected || tag < 0 || tag >= cellCount) continue;
+        mMapItem*& slot = table[static_cast<std::size_t>(tag)];
+        if (!slot) slot = item;
+    }
+}
+
 }  // namespace
 
 mMapBase::GroupList mMapBase::getRemoveItemArray() {
@@ -32,22 +47,38 @@ mMapBase::GroupList mMapBase::getRemoveItemArray() {
     const auto mark = [&marks](int x, int y) -> int& { return marks[x * kBoardMaxCells + y]; };
     const int cols = std::min(columns(), kBoardMaxCells),
               rowCount = std::min(rows(), kBoardMaxCells);
+    // The scans stay inside the board, so they read the grid straight.
+    const auto itemAt = [this](int x, int y) {
+        return grid[static_cast<std::size_t>(x * kBoardMaxCells + y)] & CELL_ITEM_MASK;
+    };
+    // Nothing here moves a piece, so one table serves the whole search; it is built at
+    // the first run found (most frames find none).
+    PieceTable pieces;
+    bool piecesReady = false;
+    const int width = columns();
+    const auto pieceAt = [&](int x, int y) {
+        if (!piecesReady) {
+            fillPieceTable(*itemBox, std::min(width * rows(), static_cast<int>(pieces.size())),
+                           pieces);
+            piecesReady = true;
+        }
+        const auto tag = static_cast<std::size_t>(x + y * width);
+        return tag < pieces.size() ? pieces[tag] : getItemByPos(engine::Vec2(x, y));
+    };
 
     for (int y = 1; y < rowCount - 1; ++y) {
         for (int x = 1; x < cols - 1; ++x) {
-            const CellBits id = wordAt(x, y) & CELL_ITEM_MASK;
+            const CellBits id = itemAt(x, y);
             if (!isMatchId(id) || (mark(x, y) & kMarkAcross)) continue;
             // No equal side neighbour, no run through this cell.
-            if ((wordAt(x - 1, y) & CELL_ITEM_MASK) != id &&
-                (wordAt(x + 1, y) & CELL_ITEM_MASK) != id)
-                continue;
+            if (itemAt(x - 1, y) != id && itemAt(x + 1, y) != id) continue;
             int start = 0, end = 0;
             getSameTiles_horizontal(static_cast<int>(id), engine::Vec2(x, y), start, end);
             if (end - start < 2) continue;
             ItemGroup group;
             for (int c = start; c <= end; ++c) {
                 mark(c, y) |= kMarkAcross;
-                if (mMapItem* item = getItemByPos(engine::Vec2(c, y))) group.emplace_back(item);
+                if (mMapItem* item = pieceAt(c, y)) group.emplace_back(item);
                 addCellBits(c, y, CELL_MATCHED);
             }
             groups.push_back(std::move(group));
@@ -56,18 +87,16 @@ mMapBase::GroupList mMapBase::getRemoveItemArray() {
 
     for (int y = 1; y < rowCount - 1; ++y) {
         for (int x = 1; x < cols - 1; ++x) {
-            const CellBits id = wordAt(x, y) & CELL_ITEM_MASK;
+            const CellBits id = itemAt(x, y);
             if (!isMatchId(id) || (mark(x, y) & kMarkDown)) continue;
-            if ((wordAt(x, y - 1) & CELL_ITEM_MASK) != id &&
-                (wordAt(x, y + 1) & CELL_ITEM_MASK) != id)
-                continue;
+            if (itemAt(x, y - 1) != id && itemAt(x, y + 1) != id) continue;
             int start = 0, end = 0;
             getSameTiles_vertical(static_cast<int>(id), engine::Vec2(x, y), start, end);
             if (end - start < 2) continue;
             ItemGroup group;
             for (int r = start; r <= end; ++r) {
                 mark(x, r) |= kMarkDown;
-                mMapItem* item = getItemByPos(engine::Vec2(x, r));
+                mMapItem* item = pieceAt(x, r);
                 if (item) group.emplace_back(item);
                 addCellBits(x, r, CELL_MATCHED);
                 if (!item || !(mark(x, r) & kMarkAcross)) continue;
@@ -139,29 +168,29 @@ engine::RefPtr<mMapBuff> mMapBase::tryMakeBuff(int crossX, int crossY, int minX,
         return minY + 2;
     };
     if (w >= 4) {
-        buff = mMapBuff_ColorDestory::createByID(TileGID_BUFF_ColorDestory);
+        buff = mMapBuff_ColorDestory::createByID(TileGID_BUFF_ColorDestory, !logicOnly);
         at = engine::Vec2(minX + 2, crossY);
         achievement = 23;
     } else if (h >= 4) {
-        buff = mMapBuff_ColorDestory::createByID(TileGID_BUFF_ColorDestory);
+        buff = mMapBuff_ColorDestory::createByID(TileGID_BUFF_ColorDestory, !logicOnly);
         at = engine::Vec2(crossX, minY + 2);
         achievement = 23;
     } else if (w >= 2 && h >= 2) {
         mMusic::playEffect("sfx_spirit_4.mp3");
         if (crossX < minX || crossX > maxX || crossY < 0) return nullptr;
-        buff = mMapBuff_Cross::createByID(TileGID_BUFF_Cross);
+        buff = mMapBuff_Cross::createByID(TileGID_BUFF_Cross, !logicOnly);
         at = engine::Vec2(crossX, crossY);
         boardHost().complateByTye(22, 1);
         buff->setPos(at);
         return buff;
     } else if (w == 3) {
         if (mData::m_CurMode == Game_Type_Time) return nullptr;
-        buff = mMapBuff_AddNum::createByID(TileGID_BUFF_AddNum);
+        buff = mMapBuff_AddNum::createByID(TileGID_BUFF_AddNum, !logicOnly);
         at = engine::Vec2(swappedX(), crossY);
         achievement = 21;
     } else if (h == 3) {
         if (mData::m_CurMode == Game_Type_Time) return nullptr;
-        buff = mMapBuff_AddNum::createByID(TileGID_BUFF_AddNum);
+        buff = mMapBuff_AddNum::createByID(TileGID_BUFF_AddNum, !logicOnly);
         at = engine::Vec2(crossX, swappedY());
         achievement = 21;
     } else {

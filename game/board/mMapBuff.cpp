@@ -9,11 +9,13 @@
 namespace {
 
 template <class T>
-engine::RefPtr<mMapBuff> makeBuff(int id) {
+engine::RefPtr<mMapBuff> makeBuff(int id, bool withBody) {
     engine::RefPtr<T> buff = engine::makeRef<T>();
     if (!buff) return nullptr;
     buff->buffId = id;
-    if (auto body = engine::Sprite::create("image/item/item" + std::to_string(id) + ".png")) {
+    auto body = withBody ? engine::Sprite::create("image/item/item" + std::to_string(id) + ".png")
+                         : nullptr;
+    if (body) {
         body->setPosition(34, 34);
         buff->addChild(body.get());
         buff->body = body.get();
@@ -24,17 +26,17 @@ engine::RefPtr<mMapBuff> makeBuff(int id) {
 
 }  // namespace
 
-engine::RefPtr<mMapBuff> mMapBuff_AddNum::createByID(int id) {
-    return makeBuff<mMapBuff_AddNum>(id);
+engine::RefPtr<mMapBuff> mMapBuff_AddNum::createByID(int id, bool withBody) {
+    return makeBuff<mMapBuff_AddNum>(id, withBody);
 }
-engine::RefPtr<mMapBuff> mMapBuff_Cross::createByID(int id) {
-    return makeBuff<mMapBuff_Cross>(id);
+engine::RefPtr<mMapBuff> mMapBuff_Cross::createByID(int id, bool withBody) {
+    return makeBuff<mMapBuff_Cross>(id, withBody);
 }
-engine::RefPtr<mMapBuff> mMapBuff_ColorDestory::createByID(int id) {
-    return makeBuff<mMapBuff_ColorDestory>(id);
+engine::RefPtr<mMapBuff> mMapBuff_ColorDestory::createByID(int id, bool withBody) {
+    return makeBuff<mMapBuff_ColorDestory>(id, withBody);
 }
-engine::RefPtr<mMapBuff> mMapBuff_NoUse::createByID(int id) {
-    return makeBuff<mMapBuff_NoUse>(id);
+engine::RefPtr<mMapBuff> mMapBuff_NoUse::createByID(int id, bool withBody) {
+    return makeBuff<mMapBuff_NoUse>(id, withBody);
 }
 
 bool mMapBuff::init() {

@@ -28,6 +28,7 @@ public:
     void setMap(mMapBase* board) { map = board; }
     bool isWait() const { return isWaiting; }
 
+    // Without a body the power-up is logic alone (a logic-only board draws nothing).
     // The glow the board shows above the piece while the power-up waits.
     engine::RefPtr<engine::Sprite> makeBuffEffect();
     // One pulse of a glow; the next one follows 2 s after it began.
@@ -73,7 +74,7 @@ protected:
 
 class mMapBuff_AddNum : public mMapBuff {
 public:
-    static engine::RefPtr<mMapBuff> createByID(int id);
+    static engine::RefPtr<mMapBuff> createByID(int id, bool withBody = true);
     void doBuff() override;
 
 protected:
@@ -84,7 +85,7 @@ protected:
 
 class mMapBuff_Cross : public mMapBuff {
 public:
-    static engine::RefPtr<mMapBuff> createByID(int id);
+    static engine::RefPtr<mMapBuff> createByID(int id, bool withBody = true);
     void doBuff() override;
 
 protected:
@@ -93,7 +94,7 @@ protected:
 
 class mMapBuff_ColorDestory : public mMapBuff {
 public:
-    static engine::RefPtr<mMapBuff> createByID(int id);
+    static engine::RefPtr<mMapBuff> createByID(int id, bool withBody = true);
     void doBuff() override;
 
 protected:
@@ -103,6 +104,6 @@ protected:
 // Shows the picture of a 31 and does nothing for a second.
 class mMapBuff_NoUse : public mMapBuff {
 public:
-    static engine::RefPtr<mMapBuff> createByID(int id = 31);
+    static engine::RefPtr<mMapBuff> createByID(int id = 31, bool withBody = true);
     void doBuff() override;
 };

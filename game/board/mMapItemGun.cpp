@@ -53,7 +53,8 @@ void mMapitem_Gun::makeBullet() {
         engine::log("mMapitem_Gun: no board to fire over");
         return;
     }
-    auto shot = mBulletForGun::create();
+    // A logic-only board shows no shot.
+    auto shot = mBulletForGun::create(!board->isLogicOnly());
     if (!shot) return;
     shot->setRotationOfGun(fireRotation());
     const engine::Vec2 c = getPos();

@@ -159,7 +159,8 @@ void mMapItem::setAddNum(int n) {
         if (addNumLabel) addNumLabel->setVisible(false);
     } else {
         addNum = n;
-        if (addNumLabel) {
+        // A logic-only board shows no counts.
+        if (addNumLabel && !(board && board->isLogicOnly())) {
             addNumLabel->setString(std::to_string(n));
             addNumLabel->setVisible(true);
             addNumLabel->setScale(1.5f);

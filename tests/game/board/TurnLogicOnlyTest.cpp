@@ -7,7 +7,10 @@
 #include "BoardPicture.h"
 #include "board/BoardDriver.h"
 #include "board/ShippedLevels.h"
+#include "board/mMapBuff.h"
 #include "board/mMapItemFly.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/MotionStreak.h"
 #include "engine/scene/Director.h"
 
 namespace {
@@ -59,6 +62,21 @@ protected:
         return out;
     }
 };
+
+// The particle systems and streaks under a node, and the power-ups with a picture or glow.
+int shownEffects(const engine::Node& node) {
+    int n = 0;
+    for (const auto& child : node.getChildren()) {
+        if (dynamic_cast<const engine::ParticleSystem*>(child.get()) ||
+            dynamic_cast<const engine::MotionStreak*>(child.get()))
+            ++n;
+        if (const auto* buff = dynamic_cast<const mMapBuff*>(child.get());
+            buff && (buff->body || buff->glow))
+            ++n;
+        n += shownEffects(*child);
+    }
+    return n;
+}
 
 }  // namespace
 
@@ -173,4 +191,24 @@ TEST_F(TurnLogicOnlyTest, TheDriverPlaysShippedLevelsInAFewFramesAMove) {
         EXPECT_GT(a.score, 0);
         EXPECT_LE(framesA, 8);
     }
+}
+
+TEST_F(TurnLogicOnlyTest, ALogicOnlyBoardShowsNoEffectsWhilePowerUpsAndGunsPlay) {
+    engine::FileUtils::getInstance().setResourceRoots(
+        {PAVIX_GENERATED_ASSETS, PAVIX_SOURCE_ASSETS});
+    // Level 12 has guns and makes power-ups: projectiles, sparkles and glows on an
+    // animated board.
+    BoardDriver driver;
+    driver.setLogicOnly(true);
+    ASSERT_TRUE(driver.load(12, Game_Type_Story, 1));
+    int played = 0, buffsSeen = 0;
+    for (; played < 30; ++played) {
+        BoardDriver::Move m;
+        if (!driver.waitStable() || !driver.pickMove(m)) break;
+        driver.play(m);
+        buffsSeen += driver.board()->buffBox->getChildrenCount();
+        ASSERT_EQ(shownEffects(*driver.board()), 0) << "after move " << played;
+    }
+    EXPECT_GT(played, 10);
+    EXPECT_GT(buffsSeen, 0);
 }

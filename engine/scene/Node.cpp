@@ -264,12 +264,28 @@ void Node::reorderChild(Node* child, int zOrder) {
 
 void Node::sortChildrenIfNeeded() const {
     if (!m_childrenDirty) return;
-    std::sort(m_children.begin(), m_children.end(),
-              [](const RefPtr<Node>& a, const RefPtr<Node>& b) {
-                  if (a->m_zOrder != b->m_zOrder) return a->m_zOrder < b->m_zOrder;
-                  return a->m_arrivalOrder < b->m_arrivalOrder;
-              });
     m_childrenDirty = false;
+    const auto before = [](const RefPtr<Node>& a, const RefPtr<Node>& b) {
+        if (a->m_zOrder != b->m_zOrder) return a->m_zOrder < b->m_zOrder;
+        return a->m_arrivalOrder < b->m_arrivalOrder;
+    };
+    // Usually only a few children are out of place (one reordered, a few added below the
+    // top), so an insertion sort is linear; a list far out of order gets a full sort. The
+    // keys are unique, so both give the same order.
+    const std::size_t n = m_children.size();
+    std::size_t budget = 8 * n + 16;
+    for (std::size_t i = 1; i < n; ++i) {
+        if (!before(m_children[i], m_children[i - 1])) continue;
+        RefPtr<Node> moving = std::move(m_children[i]);
+        std::size_t j = i;
+        for (; j > 0 && before(moving, m_children[j - 1]) && budget > 0; --j, --budget)
+            m_children[j] = std::move(m_children[j - 1]);
+        m_children[j] = std::move(moving);
+        if (budget == 0) {
+            std::sort(m_children.begin(), m_children.end(), before);
+            return;
+        }
+    }
 }
 
 Node* Node::getChildByTag(int tag) const {

@@ -56,6 +56,19 @@ TEST_F(NodeTest, ChildrenSortByZWithTiesInArrivalOrder) {
               (std::vector<std::string>{"min", "low", "neg", "max", "b", "c", "a", "d", "top"}));
 }
 
+TEST_F(NodeTest, ChildrenAddedInReverseOrderStillSortByZ) {
+    auto parent = Node::create();
+    parent->addChild(named("first"), 1000);
+    for (int z = 199; z >= 0; --z) parent->addChild(Node::create(), z);
+    parent->addChild(named("tie"), 1000);
+    const auto& children = parent->getChildren();
+    ASSERT_EQ(children.size(), 202u);
+    for (std::size_t i = 0; i + 2 < children.size(); ++i)
+        EXPECT_EQ(children[i]->getLocalZOrder(), static_cast<int>(i));
+    EXPECT_EQ(children[200]->getName(), "first");
+    EXPECT_EQ(children[201]->getName(), "tie");
+}
+
 TEST_F(NodeTest, ChildByTagFindsTheFirstInChildOrderNegativeTagsIncluded) {
     auto parent = Node::create();
     auto late = named("late"), early = named("early"), other = named("other");

@@ -85,23 +85,22 @@ void SceneGame::loadBoard(int level) {
 
 void SceneGame::initStoryModel() {
     uMengTongJi::levelStart(mData::m_CurSelLevel);
-    m_boardScale = 1;
-    const int level = mData::m_CurSelLevel;
-    mData::setLastSelect(level);
-    loadBoard(level);
-    setBackground(getBgIdByMapId((level - 1) / 12 + 1));
-    placeBoardAndHud();
-    logLayer("bgLayer");
+    loadSelectedLevel("bgLayer");
 }
 
 void SceneGame::initchallengeModel() {
+    loadSelectedLevel("collisionLayer");
+}
+
+// The story and the challenge play the selected level on its chapter's background.
+void SceneGame::loadSelectedLevel(const char* layerToLog) {
     m_boardScale = 1;
     const int level = mData::m_CurSelLevel;
     mData::setLastSelect(level);
     loadBoard(level);
     setBackground(getBgIdByMapId((level - 1) / 12 + 1));
     placeBoardAndHud();
-    logLayer("collisionLayer");
+    logLayer(layerToLog);
 }
 
 void SceneGame::initnobrainModel() {

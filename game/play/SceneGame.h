@@ -51,6 +51,7 @@ private:
     void initchallengeModel();
     void initnobrainModel();
     void loadBoard(int level);
+    void loadSelectedLevel(const char* layerToLog);
     void setBackground(int picture);
     void logLayer(const char* layerName) const;
 

@@ -6,21 +6,11 @@
 #include <string>
 
 #include "engine/base/Log.h"
+#include "support/CapturedLogTest.h"
 
 namespace {
 
-class DialogueLinesTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        engine::setLogToStderr(false);
-        engine::setLogCapture(&log);
-    }
-    void TearDown() override {
-        engine::setLogCapture(nullptr);
-        engine::setLogToStderr(true);
-    }
-    std::string log;
-};
+using DialogueLinesTest = testsupport::CapturedLogTest;
 
 struct LineCase {
     const char* line;

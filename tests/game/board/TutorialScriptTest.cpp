@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "support/CapturedLogTest.h"
 
 namespace {
 
@@ -26,18 +27,7 @@ std::vector<Vec2> pts(std::initializer_list<Vec2> list) {
     return ::testing::AssertionFailure() << "got " << text(got) << " want " << text(want);
 }
 
-class TutorialScriptTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        engine::setLogToStderr(false);
-        engine::setLogCapture(&log);
-    }
-    void TearDown() override {
-        engine::setLogCapture(nullptr);
-        engine::setLogToStderr(true);
-    }
-    std::string log;
-};
+using TutorialScriptTest = testsupport::CapturedLogTest;
 
 const char* kExample =
     "dialog{t:Swap these two;p:down}mask{a:n;b:n;c:3,4+3,5}touch{a:n;b:n;c:3,4+3,5}"

@@ -1,25 +1,24 @@
 #pragma once
 // A test that reads what the code under test logged: the lines go to `log` instead of
-// stderr while the test runs.
+// stderr from SetUp to TearDown. A fixture deriving from this calls both where its
+// capture should begin and end.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
-#include "engine/base/Log.h"
+#include "support/LogCapture.h"
 
 namespace testsupport {
 
 class CapturedLogTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        engine::setLogToStderr(false);
-        engine::setLogCapture(&log);
-    }
-    void TearDown() override {
-        engine::setLogCapture(nullptr);
-        engine::setLogToStderr(true);
-    }
+    void SetUp() override { m_capture.emplace(log); }
+    void TearDown() override { m_capture.reset(); }
     std::string log;
+
+private:
+    std::optional<LogCapture> m_capture;
 };
 
 }  // namespace testsupport

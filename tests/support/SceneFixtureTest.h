@@ -4,16 +4,17 @@
 // fresh scene runs. TearDown puts the shared Director, FileUtils and log state back.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Surface.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "support/LogCapture.h"
 
 namespace testsupport {
 
@@ -37,16 +38,14 @@ protected:
         auto roots = savedRoots;
         roots.push_back(PAVIX_TEST_FIXTURES);
         engine::FileUtils::getInstance().setResourceRoots(roots);
-        engine::setLogCapture(&logged);
-        engine::setLogToStderr(false);
+        m_logCapture.emplace(logged);
         scene = engine::Scene::create();
         engine::Director::getInstance().runWithScene(scene);
     }
     void TearDown() override {
         scene.reset();
         engine::Director::reset();
-        engine::setLogCapture(nullptr);
-        engine::setLogToStderr(true);
+        m_logCapture.reset();
         engine::FileUtils::getInstance().setResourceRoots(savedRoots);
     }
     // Runs n frames of 1/60 s.
@@ -57,6 +56,9 @@ protected:
     std::vector<std::string> savedRoots;
     std::string logged;
     engine::RefPtr<engine::Scene> scene;
+
+private:
+    std::optional<testsupport::LogCapture> m_logCapture;
 };
 
 }  // namespace testsupport

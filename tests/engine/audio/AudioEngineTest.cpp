@@ -11,8 +11,8 @@
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/audio/SdlMixerBackend.h"
 #include "engine/audio/SoundFileResolver.h"
-#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "support/CapturedLogTest.h"
 
 namespace fs = std::filesystem;
 using namespace engine;
@@ -45,7 +45,7 @@ void writeWav(const fs::path& p, float seconds = 0.2f) {
 
 // A resource root of its own with the game's two sound folders; FileUtils, the audio
 // engine and the log are put back afterwards.
-class AudioTest : public ::testing::Test {
+class AudioTest : public testsupport::CapturedLogTest {
 protected:
     void SetUp() override {
         root = fs::temp_directory_path() /
@@ -65,14 +65,12 @@ protected:
         savedSearch = fu.getSearchPaths();
         fu.setResourceRoots({root.string()});
         fu.setSearchPaths({});
-        setLogCapture(&logText);
-        setLogToStderr(false);
+        CapturedLogTest::SetUp();
     }
     void TearDown() override {
         AudioEngine::getInstance().setBackend(nullptr);
         AudioEngine::getInstance().end();
-        setLogCapture(nullptr);
-        setLogToStderr(true);
+        CapturedLogTest::TearDown();
         FileUtils::getInstance().setResourceRoots(savedRoots);
         FileUtils::getInstance().setSearchPaths(savedSearch);
         fs::remove_all(root);
@@ -89,7 +87,6 @@ protected:
     }
 
     fs::path root;
-    std::string logText;
     std::vector<std::string> savedRoots, savedSearch;
 };
 
@@ -156,7 +153,7 @@ TEST_F(AudioTest, MusicAndEffectsReachTheBackendByFullPath) {
     EXPECT_EQ(rec.last("setEffectsVolume")->volume, 1.0f);
     audio.setBackgroundMusicVolume(std::nanf(""));
     EXPECT_EQ(audio.getBackgroundMusicVolume(), 0.0f);
-    EXPECT_TRUE(logText.empty()) << logText;
+    EXPECT_TRUE(log.empty()) << log;
 }
 
 TEST_F(AudioTest, MissingSoundPlaysNothingAndIsReportedOnce) {
@@ -167,7 +164,7 @@ TEST_F(AudioTest, MissingSoundPlaysNothingAndIsReportedOnce) {
     audio.playBackgroundMusic("9.mp3", true);
     EXPECT_EQ(rec.count("playEffect"), 0);
     EXPECT_EQ(rec.count("playMusic"), 0);
-    EXPECT_EQ(logText,
+    EXPECT_EQ(log,
               "AudioEngine: sound \"sfx_nothing.mp3\" not found\n"
               "AudioEngine: sound \"9.mp3\" not found\n");
 }
@@ -193,7 +190,7 @@ struct EnvGuard {
 TEST_F(AudioTest, MixerPlaysOnTheDummyDevice) {
     EnvGuard driver("SDL_AUDIODRIVER", "dummy");
     SdlMixerBackend mixer;
-    ASSERT_TRUE(mixer.hasDevice()) << logText;
+    ASSERT_TRUE(mixer.hasDevice()) << log;
     EXPECT_TRUE(mixer.playMusic(path("music/2.wav"), true));
     EXPECT_TRUE(mixer.isMusicPlaying());
     mixer.pauseMusic();
@@ -211,13 +208,13 @@ TEST_F(AudioTest, MixerPlaysOnTheDummyDevice) {
     EXPECT_GT(again, id);
     // Unloading an effect while it plays stops it first.
     mixer.unloadEffect(path("music/effect/sfx_button.wav"));
-    EXPECT_TRUE(logText.empty()) << logText;
+    EXPECT_TRUE(log.empty()) << log;
 
     // A file the mixer cannot decode is refused with a log line, not a crash.
     std::ofstream(root / "music/junk.wav") << "not a sound";
     EXPECT_EQ(mixer.playEffect(path("music/junk.wav"), false), 0);
     EXPECT_FALSE(mixer.playMusic(path("music/junk.wav"), false));
-    EXPECT_NE(logText.find("junk.wav"), std::string::npos);
+    EXPECT_NE(log.find("junk.wav"), std::string::npos);
 }
 
 TEST_F(AudioTest, WithoutADeviceEverythingWorksSilently) {
@@ -240,7 +237,7 @@ TEST_F(AudioTest, WithoutADeviceEverythingWorksSilently) {
     audio.unloadEffect("sfx_spceial_6");
     audio.stopBackgroundMusic();
     EXPECT_FALSE(audio.isBackgroundMusicPlaying());
-    EXPECT_NE(logText.find("sound is off"), std::string::npos) << logText;
+    EXPECT_NE(log.find("sound is off"), std::string::npos) << log;
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/base/Log.h"
+#include "support/CapturedLogTest.h"
 
 namespace fs = std::filesystem;
 using engine::SettingsStore;
@@ -30,7 +30,7 @@ int corruptCopies(const fs::path& dir) {
     return n;
 }
 
-class SettingsStoreTest : public ::testing::Test {
+class SettingsStoreTest : public testsupport::CapturedLogTest {
 protected:
     void SetUp() override {
         dir = fs::temp_directory_path() /
@@ -39,12 +39,10 @@ protected:
         fs::remove_all(dir);
         fs::create_directories(dir);
         file = dir / "settings.txt";
-        engine::setLogCapture(&logText);
-        engine::setLogToStderr(false);
+        CapturedLogTest::SetUp();
     }
     void TearDown() override {
-        engine::setLogCapture(nullptr);
-        engine::setLogToStderr(true);
+        CapturedLogTest::TearDown();
         fs::remove_all(dir);
     }
 
@@ -62,7 +60,6 @@ protected:
     }
 
     fs::path dir, file;
-    std::string logText;
 };
 
 TEST_F(SettingsStoreTest, RoundTripKeepsAnyBytes) {
@@ -88,7 +85,7 @@ TEST_F(SettingsStoreTest, RoundTripKeepsAnyBytes) {
     EXPECT_FALSE(third.hasKey("plain"));
     EXPECT_TRUE(third.hasKey("a=b"));
     EXPECT_EQ(corruptCopies(dir), 0);
-    EXPECT_EQ(logText, "");
+    EXPECT_EQ(log, "");
 }
 
 TEST_F(SettingsStoreTest, MissingFileIsAnEmptyStoreAndFlushCreatesIt) {
@@ -111,7 +108,7 @@ TEST_F(SettingsStoreTest, EveryTruncationLoadsFullyOrIsSetAside) {
         fs::remove_all(dir);
         fs::create_directories(dir);
         writeFile(file, whole.substr(0, len));
-        logText.clear();
+        log.clear();
         SettingsStore torn;
         torn.open(file.string());
         // A truncated file is never whole, so it must be moved aside and nothing loaded.
@@ -119,7 +116,7 @@ TEST_F(SettingsStoreTest, EveryTruncationLoadsFullyOrIsSetAside) {
         EXPECT_FALSE(torn.hasKey("empty value")) << "length " << len;
         EXPECT_FALSE(fs::exists(file)) << "length " << len;
         EXPECT_EQ(readFile(dir / "settings.txt.corrupt-1"), whole.substr(0, len));
-        EXPECT_NE(logText.find("moved to"), std::string::npos) << "length " << len;
+        EXPECT_NE(log.find("moved to"), std::string::npos) << "length " << len;
     }
 }
 
@@ -171,18 +168,18 @@ TEST_F(SettingsStoreTest, UnreadablePathIsSetAsideAndFlushFailureIsReported) {
     EXPECT_TRUE(fs::is_directory(dir / "settings.txt.corrupt-1"));
 
     SettingsStore noPath;
-    logText.clear();
+    log.clear();
     EXPECT_FALSE(noPath.flush());
-    EXPECT_NE(logText, "");
+    EXPECT_NE(log, "");
 
     // A directory appears where the file goes: writing over it fails with a log line.
     SettingsStore blocked;
     blocked.open((dir / "later.txt").string());
     fs::create_directories(dir / "later.txt");
     blocked.setStringForKey("k", "v");
-    logText.clear();
+    log.clear();
     EXPECT_FALSE(blocked.flush());
-    EXPECT_NE(logText.find("could not save"), std::string::npos);
+    EXPECT_NE(log.find("could not save"), std::string::npos);
 }
 
 }  // namespace

@@ -1,14 +1,15 @@
 // Sprite sheets: the property-list reader and the sprite-frame cache, on the fixture
 // render/sheet.plist with its PNG painted at test time.
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "RenderTestSupport.h"
-#include "engine/base/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/SpriteSheetParser.h"
 #include "engine/render/TextureCache.h"
+#include "support/LogCapture.h"
 
 using namespace engine;
 using namespace rendertest;
@@ -48,17 +49,18 @@ protected:
         ASSERT_TRUE(savePNG(png.get(), (root / "render/sheet.png").string()));
         SpriteFrameCache::getInstance().removeSpriteFrames();
         TextureCache::getInstance().removeAllTextures();
-        setLogToStderr(false);
-        setLogCapture(&logText);
+        m_logCapture.emplace(logText);
     }
     void TearDown() override {
-        setLogCapture(nullptr);
-        setLogToStderr(true);
+        m_logCapture.reset();
         SpriteFrameCache::getInstance().removeSpriteFrames();
         TextureCache::getInstance().removeAllTextures();
         RenderTest::TearDown();
     }
     std::string logText;
+
+private:
+    std::optional<testsupport::LogCapture> m_logCapture;
 };
 
 TEST_F(SpriteSheetTest, ParserReadsFramesAndMetadata) {

@@ -4,11 +4,12 @@
 
 #include <chrono>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 #include "RenderTestSupport.h"
-#include "engine/base/Log.h"
 #include "engine/scene/Director.h"
+#include "support/LogCapture.h"
 
 using namespace engine;
 using namespace rendertest;
@@ -26,12 +27,10 @@ protected:
         ASSERT_TRUE(savePNG(png.get(), (root / "b.png").string()));
         std::ofstream(root / "garbage.png") << "this is not a picture";
         cache().removeAllTextures();
-        setLogToStderr(false);
-        setLogCapture(&logText);
+        m_logCapture.emplace(logText);
     }
     void TearDown() override {
-        setLogCapture(nullptr);
-        setLogToStderr(true);
+        m_logCapture.reset();
         // Nothing may stay pending into the next test.
         pump();
         cache().removeAllTextures();
@@ -51,6 +50,9 @@ protected:
     }
 
     std::string logText;
+
+private:
+    std::optional<testsupport::LogCapture> m_logCapture;
 };
 
 TEST_F(TextureCacheTest, AddImageLoadsOnceAndPurgesKeepHeldTextures) {

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/base/Log.h"
+#include "support/LogCapture.h"
 
 using namespace engine;
 
@@ -86,9 +86,7 @@ TEST_F(BMFontLayoutTest, MissingGlyphsAreSkippedAndCounted) {
 }
 
 TEST(BMFontConfiguration, RejectsWhatIsNotAFont) {
-    std::string captured;
-    setLogCapture(&captured);
-    setLogToStderr(false);
+    testsupport::LogCapture capture;
     const char* bad[] = {
         "",
         "info face=\"x\"\npage id=0 file=\"a.png\"\n",                 // no common line
@@ -98,10 +96,9 @@ TEST(BMFontConfiguration, RejectsWhatIsNotAFont) {
         "common lineHeight=10\npage id=0 file=\"/abs/a.png\"\n",
     };
     for (const char* text : bad) EXPECT_FALSE(BMFontConfiguration::parse(text, "f.fnt")) << text;
-    setLogCapture(nullptr);
-    setLogToStderr(true);
-    EXPECT_NE(captured.find("lineHeight"), std::string::npos);
-    EXPECT_NE(captured.find("leaves"), std::string::npos);
+    capture.stop();
+    EXPECT_NE(capture.text().find("lineHeight"), std::string::npos);
+    EXPECT_NE(capture.text().find("leaves"), std::string::npos);
 
     // Bad numbers and stray words do not stop the rest of the file.
     auto f = BMFontConfiguration::parse(

@@ -6,9 +6,9 @@
 #include <filesystem>
 
 #include "LabelTestSupport.h"
-#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Surface.h"
+#include "support/CapturedLogTest.h"
 
 namespace fs = std::filesystem;
 using namespace engine;
@@ -17,7 +17,7 @@ namespace {
 
 // The fixture font in a resource root of its own, with its page made here: every glyph
 // rectangle opaque white, everything else transparent.
-class LabelBMFontTest : public ::testing::Test {
+class LabelBMFontTest : public testsupport::CapturedLogTest {
 protected:
     void SetUp() override {
         root = fs::temp_directory_path() / ("pavix-bmfont-" + std::to_string(::getpid()));
@@ -36,27 +36,22 @@ protected:
         ASSERT_TRUE(savePNG(page.get(), (root / "fonts/page.png").string()));
         savedRoots = FileUtils::getInstance().getResourceRoots();
         FileUtils::getInstance().setResourceRoots({root.string()});
-        setLogCapture(&logText);
-        setLogToStderr(false);
+        CapturedLogTest::SetUp();
     }
     void TearDown() override {
-        setLogCapture(nullptr);
-        setLogToStderr(true);
+        CapturedLogTest::TearDown();
         FileUtils::getInstance().setResourceRoots(savedRoots);
         BMFontConfiguration::purgeCache();
         fs::remove_all(root);
     }
     int countLines(const std::string& needle) const {
         int n = 0;
-        for (size_t p = logText.find(needle); p != std::string::npos;
-             p = logText.find(needle, p + 1))
-            ++n;
+        for (size_t p = log.find(needle); p != std::string::npos; p = log.find(needle, p + 1)) ++n;
         return n;
     }
 
     fs::path root;
     std::vector<std::string> savedRoots;
-    std::string logText;
 };
 
 TEST_F(LabelBMFontTest, DrawsEachGlyphFromThePageInTheLabelColour) {
@@ -109,7 +104,7 @@ TEST_F(LabelBMFontTest, MissingFontOrPageGivesAnEmptyLabel) {
     auto label = LabelBMFont::create("123", "fonts/absent.fnt");
     ASSERT_TRUE(label);
     EXPECT_EQ(label->getContentSize(), Size(0, 0));
-    EXPECT_NE(logText.find("absent.fnt"), std::string::npos);
+    EXPECT_NE(log.find("absent.fnt"), std::string::npos);
     EXPECT_TRUE(labeltest::drawAlone(label.get(), 10, 10));
 
     fs::remove(root / "fonts/page.png");
@@ -117,7 +112,7 @@ TEST_F(LabelBMFontTest, MissingFontOrPageGivesAnEmptyLabel) {
     auto noPage = LabelBMFont::create("A", "fonts/test.fnt");
     // Laid out all the same, so the game's positions hold; only the pixels are missing.
     EXPECT_EQ(noPage->getContentSize(), Size(12, 20));
-    EXPECT_NE(logText.find("page"), std::string::npos);
+    EXPECT_NE(log.find("page"), std::string::npos);
     EXPECT_TRUE(labeltest::drawAlone(noPage.get(), 20, 20));
 }
 

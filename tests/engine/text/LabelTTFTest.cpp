@@ -3,24 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "LabelTestSupport.h"
-#include "engine/base/Log.h"
+#include "support/CapturedLogTest.h"
 
 using namespace engine;
 
 namespace {
 
-class LabelTTFTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        setLogCapture(&logText);
-        setLogToStderr(false);
-    }
-    void TearDown() override {
-        setLogCapture(nullptr);
-        setLogToStderr(true);
-    }
-    std::string logText;
-};
+using LabelTTFTest = testsupport::CapturedLogTest;
 
 TEST_F(LabelTTFTest, SixYuanDrawsBothGlyphsInTheLabelColour) {
     auto label = LabelTTF::create("6元", "Arial", 40);
@@ -97,7 +86,7 @@ TEST_F(LabelTTFTest, DimensionsWrapAndFixTheBox) {
 TEST_F(LabelTTFTest, MissingFontFileStillGivesALabel) {
     auto label = LabelTTF::create("abc", "fonts/no-such-font.ttf", 20);
     ASSERT_TRUE(label);
-    EXPECT_NE(logText.find("no-such-font.ttf"), std::string::npos);
+    EXPECT_NE(log.find("no-such-font.ttf"), std::string::npos);
     EXPECT_GT(label->getContentSize().width, 0);  // drawn with the default font instead
     auto r = labeltest::drawAlone(label.get(), 100, 50);
     ASSERT_TRUE(r);

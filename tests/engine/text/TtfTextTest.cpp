@@ -3,8 +3,8 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
-#include "engine/base/Log.h"
 #include "engine/text/FontResolver.h"
+#include "support/LogCapture.h"
 
 using namespace engine;
 
@@ -33,14 +33,11 @@ TEST(FontResolver, EveryGameFontNameResolvesToAFontWithChineseGlyphs) {
 }
 
 TEST(FontResolver, MissingFontFileLogsAndFallsBack) {
-    std::string captured;
-    setLogCapture(&captured);
-    setLogToStderr(false);
+    testsupport::LogCapture capture;
     std::string file = resolveFontFile("fonts/missing-font.ttf");
-    setLogCapture(nullptr);
-    setLogToStderr(true);
+    capture.stop();
     EXPECT_EQ(file, defaultFontFile());
-    EXPECT_NE(captured.find("missing-font.ttf"), std::string::npos);
+    EXPECT_NE(capture.text().find("missing-font.ttf"), std::string::npos);
 }
 
 TEST(TtfText, SixYuanRendersBothGlyphs) {
@@ -103,15 +100,12 @@ TEST(TtfText, EmptyTextOrNoFontGivesAnEmptyResult) {
     req.text = "abc";
     req.fontFile = "/nonexistent/font.ttf";
     req.dimensions = Size(50, 20);
-    std::string captured;
-    setLogCapture(&captured);
-    setLogToStderr(false);
+    testsupport::LogCapture capture;
     auto none = renderTtfText(req);
-    setLogCapture(nullptr);
-    setLogToStderr(true);
+    capture.stop();
     EXPECT_FALSE(none.surface);
     EXPECT_EQ(none.size, Size(50, 20));
-    EXPECT_NE(captured, "");
+    EXPECT_NE(capture.text(), "");
 }
 
 }  // namespace

@@ -3,11 +3,12 @@
 // a test; the shared FileUtils and log state are put back afterwards.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "support/LogCapture.h"
 
 class TileMapFixtureTest : public ::testing::Test {
 protected:
@@ -17,12 +18,10 @@ protected:
         m_search = fu.getSearchPaths();
         fu.setResourceRoots({std::string(PAVIX_TEST_FIXTURES) + "/tilemap"});
         fu.setSearchPaths({});
-        engine::setLogCapture(&logText);
-        engine::setLogToStderr(false);
+        m_logCapture.emplace(logText);
     }
     void TearDown() override {
-        engine::setLogCapture(nullptr);
-        engine::setLogToStderr(true);
+        m_logCapture.reset();
         auto& fu = engine::FileUtils::getInstance();
         fu.setResourceRoots(m_roots);
         fu.setSearchPaths(m_search);
@@ -42,4 +41,5 @@ protected:
 private:
     std::vector<std::string> m_roots;
     std::vector<std::string> m_search;
+    std::optional<testsupport::LogCapture> m_logCapture;
 };

@@ -15,15 +15,15 @@
 #include "android/mNet.h"
 #include "android/uMengTongJi.h"
 #include "core/mShareNode.h"
-#include "engine/base/Log.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/Director.h"
+#include "support/CapturedLogTest.h"
 
 namespace {
 
-class AndroidBridgeTest : public ::testing::Test {
+class AndroidBridgeTest : public testsupport::CapturedLogTest {
 protected:
     void SetUp() override {
         auto fake = std::make_unique<FakeJavaBridge>();
@@ -31,20 +31,17 @@ protected:
         setJavaBridge(std::move(fake));
         SocialUtils::m_isSuccess = false;
         SocialUtils::m_isSending = false;
-        engine::setLogCapture(&logText);
-        engine::setLogToStderr(false);
+        CapturedLogTest::SetUp();
     }
     void TearDown() override {
         setJavaBridge(nullptr);
         SocialUtils::m_isSuccess = false;
         SocialUtils::m_isSending = false;
-        engine::setLogCapture(nullptr);
-        engine::setLogToStderr(true);
+        CapturedLogTest::TearDown();
     }
-    bool logged(const std::string& text) const { return logText.find(text) != std::string::npos; }
+    bool logged(const std::string& text) const { return log.find(text) != std::string::npos; }
 
     FakeJavaBridge* java = nullptr;
-    std::string logText;
 };
 
 }  // namespace
@@ -56,7 +53,7 @@ TEST_F(AndroidBridgeTest, NetworkCheckAnswersFromJavaOrCountsAsConnected) {
     java->dataLink = true;
     EXPECT_TRUE(mNet::isLinkNet());
 
-    logText.clear();
+    log.clear();
     java->dataLink = false;
     java->missing.insert("getIsDataLink");
     EXPECT_TRUE(mNet::isLinkNet());
@@ -114,7 +111,7 @@ TEST_F(AndroidBridgeTest, AnalyticsCallsReachJavaAndAreSkippedWhenMissing) {
     uMengTongJi::levelStart(1);
     uMengTongJi::eventTongJi("event_00");
     EXPECT_TRUE(java->calls.empty());
-    EXPECT_TRUE(logText.empty());
+    EXPECT_TRUE(log.empty());
 }
 
 TEST(DesktopJavaBridgeTest, AnalyticsGoToTheLogFileAndTheClockIsMonotonic) {

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,11 +20,11 @@
 #include "core/mMath.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioBackend.h"
-#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "support/LogCapture.h"
 #include "support/TextCount.h"
 
 class RecordingBoardHost : public BoardHost {
@@ -52,8 +53,7 @@ protected:
         engine::SettingsStore::getInstance().open((m_dir / "settings").string());
         mData::restoreInitialValues();
         mMath::seed(mMath::kDefaultSeed);
-        engine::setLogCapture(&logText);
-        engine::setLogToStderr(false);
+        m_logCapture.emplace(logText);
         engine::Director::reset();
         scene = engine::Scene::create();
         engine::Director::getInstance().runWithScene(scene.get());
@@ -68,8 +68,7 @@ protected:
         flyLayer.reset();
         scene.reset();
         engine::Director::reset();
-        engine::setLogCapture(nullptr);
-        engine::setLogToStderr(true);
+        m_logCapture.reset();
         engine::SettingsStore::getInstance().clear();
         mData::restoreInitialValues();
         engine::FileUtils::getInstance().setResourceRoots(m_roots);
@@ -112,6 +111,7 @@ protected:
 private:
     std::vector<std::string> m_roots;
     std::filesystem::path m_dir;
+    std::optional<testsupport::LogCapture> m_logCapture;
 };
 
 // A hand-built board of columns by rows cells of 68 with nothing on it, every cell playable

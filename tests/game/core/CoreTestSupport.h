@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "core/CoreServices.h"
@@ -14,9 +15,9 @@
 #include "core/mData.h"
 #include "core/mMath.h"
 #include "core/mSave.h"
-#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/SettingsStore.h"
+#include "support/LogCapture.h"
 
 class CoreTest : public ::testing::Test {
 protected:
@@ -37,8 +38,7 @@ protected:
         g_payCode.clear();
         mMath::seed(mMath::kDefaultSeed);
         GameClock::setSource([this] { return clock; });
-        engine::setLogCapture(&logText);
-        engine::setLogToStderr(false);
+        m_logCapture.emplace(logText);
     }
 
     void TearDown() override {
@@ -47,8 +47,7 @@ protected:
         resetGoodsScreens();
         g_payCode.clear();
         mData::restoreInitialValues();
-        engine::setLogCapture(nullptr);
-        engine::setLogToStderr(true);
+        m_logCapture.reset();
         engine::SettingsStore::getInstance().clear();
         std::filesystem::remove_all(dir);
     }
@@ -73,4 +72,7 @@ protected:
     std::filesystem::path dir;
     std::string settingsPath;
     std::string logText;
+
+private:
+    std::optional<testsupport::LogCapture> m_logCapture;
 };

@@ -13,12 +13,12 @@
 #include "ScriptedHttpServer.h"
 #include "core/TimeServerSetting.h"
 #include "core/mData.h"
-#include "engine/base/Log.h"
 #include "engine/network/HttpClient.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/touch/TouchDispatcher.h"
+#include "support/CapturedLogTest.h"
 
 using namespace std::chrono_literals;
 
@@ -44,23 +44,21 @@ private:
     std::optional<std::string> m_old;
 };
 
-class HttpManagerTest : public ::testing::Test {
+class HttpManagerTest : public testsupport::CapturedLogTest {
 protected:
     void SetUp() override {
         engine::Director::reset();
         mData::restoreInitialValues();
-        engine::setLogCapture(&logText);
-        engine::setLogToStderr(false);
+        CapturedLogTest::SetUp();
     }
     void TearDown() override {
         engine::HttpClient::getInstance().shutdown();
         engine::Director::reset();
-        engine::setLogCapture(nullptr);
-        engine::setLogToStderr(true);
+        CapturedLogTest::TearDown();
         mData::restoreInitialValues();
     }
 
-    bool logged(const std::string& text) const { return logText.find(text) != std::string::npos; }
+    bool logged(const std::string& text) const { return log.find(text) != std::string::npos; }
 
     // Runs frames of `dt` (with a little real time between) until done or the limit.
     bool pumpUntil(const std::function<bool()>& done, float dt = 1.0f / 60,
@@ -75,7 +73,6 @@ protected:
     }
 
     ChinaTimeZone zone;
-    std::string logText;
 };
 
 // What the cover and the win screen do with a manager each frame.
@@ -221,7 +218,7 @@ TEST_F(HttpManagerTest, ErrorStatusOrMissingDateIsNoAnswer) {
         engine::Director::reset();
         TimeRequester requester(server.url());
         HttpManager* manager = requester.manager.get();
-        logText.clear();
+        log.clear();
         ASSERT_TRUE(pumpUntil([&] { return logged("response code:"); }));
         EXPECT_FALSE(manager->getReceive());
         // The requester waits its 5 s of frame time and gives up.

@@ -8,8 +8,8 @@
 #include "core/mMusicManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioBackend.h"
-#include "engine/base/Log.h"
 #include "engine/scene/Director.h"
+#include "support/CapturedLogTest.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ bool endsWith(const std::string& text, const std::string& tail) {
            text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-class mMusicTest : public ::testing::Test {
+class mMusicTest : public testsupport::CapturedLogTest {
 protected:
     void SetUp() override {
         engine::Director::reset();
@@ -27,8 +27,7 @@ protected:
         engine::AudioEngine::getInstance().setBackend(std::move(backend));
         mMusic::restoreInitialValues();
         mMusicManager::getInstance()->clearEffects();
-        engine::setLogCapture(&logText);
-        engine::setLogToStderr(false);
+        CapturedLogTest::SetUp();
     }
     void TearDown() override {
         mMusicManager::getInstance()->clearEffects();
@@ -36,8 +35,7 @@ protected:
         engine::AudioEngine::getInstance().setBackend(
             std::make_unique<engine::RecordingAudioBackend>());
         engine::Director::reset();
-        engine::setLogCapture(nullptr);
-        engine::setLogToStderr(true);
+        CapturedLogTest::TearDown();
     }
 
     void musicOff() {
@@ -46,7 +44,6 @@ protected:
     }
 
     engine::RecordingAudioBackend* audio = nullptr;
-    std::string logText;
 };
 
 }  // namespace
@@ -118,7 +115,7 @@ TEST_F(mMusicTest, AWindowKeepsAnEffectFromPlayingTwice) {
     // The name without an extension reaches its file.
     EXPECT_TRUE(endsWith(audio->last("playEffect")->path, "/music/effect/sfx_spceial_6"))
         << audio->last("playEffect")->path;
-    EXPECT_NE(logText.find("addEffect 1\naddEffect 0\n"), std::string::npos);
+    EXPECT_NE(log.find("addEffect 1\naddEffect 0\n"), std::string::npos);
 
     director.step(0.05f);
     mMusic::playEffect("sfx_spceial_6", 0.1f);
@@ -153,7 +150,7 @@ TEST_F(mMusicTest, AWindowRunsWhileEffectsAreOff) {
     mMusic::setEffectOn(true);
     mMusic::playEffect("sfx_spceial_6", 0.1f);
     EXPECT_EQ(audio->count("playEffect"), 0);
-    EXPECT_NE(logText.find("addEffect 1\naddEffect 0\n"), std::string::npos);
+    EXPECT_NE(log.find("addEffect 1\naddEffect 0\n"), std::string::npos);
 }
 
 TEST_F(mMusicTest, NamesTooLongForTheBufferPlayNothing) {

@@ -6,13 +6,13 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "core/mData.h"
 #include "core/mMath.h"
-#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
@@ -20,6 +20,7 @@
 #include "engine/scene/Scheduler.h"
 #include "navigation/ScenePlaceholder.h"
 #include "navigation/SceneRoutes.h"
+#include "support/LogCapture.h"
 #include "support/TextCount.h"
 
 namespace navtest {
@@ -34,8 +35,7 @@ protected:
         d.setFrameSize(engine::Size(640, 960));
         d.setDesignResolutionSize(640, 960, engine::ResolutionPolicy::ShowAll);
         roots = engine::FileUtils::getInstance().getResourceRoots();
-        engine::setLogCapture(&logText);
-        engine::setLogToStderr(false);
+        m_logCapture.emplace(logText);
         // The loading scene hands over to plain screens here, not to the real levels.
         SceneRoutes::setBuilder(ScenePlaceholder::scene);
     }
@@ -44,8 +44,7 @@ protected:
         drainTextureRequests();
         engine::FileUtils::getInstance().setResourceRoots(roots);
         engine::Director::reset();
-        engine::setLogCapture(nullptr);
-        engine::setLogToStderr(true);
+        m_logCapture.reset();
         mData::restoreInitialValues();
         SceneRoutes::setBuilder(nullptr);
     }
@@ -90,6 +89,9 @@ protected:
 
     std::vector<std::string> roots;
     std::string logText;
+
+private:
+    std::optional<testsupport::LogCapture> m_logCapture;
 };
 
 }  // namespace navtest

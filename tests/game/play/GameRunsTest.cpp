@@ -18,7 +18,6 @@
 #include "core/mData.h"
 #include "core/mMath.h"
 #include "core/mMusic.h"
-#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/TextureCache.h"
@@ -33,6 +32,7 @@
 #include "play/ResultPanel.h"
 #include "play/SceneGame.h"
 #include "play/mGameUI.h"
+#include "support/CapturedLogTest.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ ResultPanel* findResultPanel(engine::Node* node) {
     return nullptr;
 }
 
-class GameRunsTest : public ::testing::Test {
+class GameRunsTest : public testsupport::CapturedLogTest {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -72,8 +72,7 @@ protected:
         resetCoreServices();
         mMath::seed(11);
         searchPaths = engine::FileUtils::getInstance().getSearchPaths();
-        engine::setLogCapture(&logText);
-        engine::setLogToStderr(false);
+        CapturedLogTest::SetUp();
         // The shell's frame: a 720 x 1280 window, one design unit a pixel until launch.
         director().setFrameSize(engine::Size(720, 1280));
         director().setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::ShowAll);
@@ -87,8 +86,7 @@ protected:
         resetCoreServices();
         mMusic::restoreInitialValues();
         mData::restoreInitialValues();
-        engine::setLogCapture(nullptr);
-        engine::setLogToStderr(true);
+        CapturedLogTest::TearDown();
         engine::SettingsStore::getInstance().clear();
         fs::remove_all(dir);
     }
@@ -144,7 +142,6 @@ protected:
     fs::path dir;
     std::vector<std::string> searchPaths;
     int taps = 0;  // on the story conversation
-    std::string logText;
     int frames = 0;
 };
 

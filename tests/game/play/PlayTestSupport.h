@@ -7,12 +7,12 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/mData.h"
 #include "core/mMath.h"
-#include "engine/base/Log.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
@@ -20,6 +20,7 @@
 #include "play/EndMenus.h"
 #include "play/SceneGame.h"
 #include "play/mGameUI.h"
+#include "support/LogCapture.h"
 
 namespace playtest {
 
@@ -63,8 +64,7 @@ protected:
         d.runWithScene(scene.get());
         layer = engine::Layer::create();
         scene->addChild(layer.get());
-        engine::setLogCapture(&logText);
-        engine::setLogToStderr(false);
+        m_logCapture.emplace(logText);
         setEndMenus(&menus);
     }
     void TearDown() override {
@@ -73,8 +73,7 @@ protected:
         layer.reset();
         scene.reset();
         engine::Director::reset();
-        engine::setLogCapture(nullptr);
-        engine::setLogToStderr(true);
+        m_logCapture.reset();
         mData::restoreInitialValues();
         engine::SettingsStore::getInstance().clear();
         std::filesystem::remove_all(m_dir);
@@ -115,6 +114,9 @@ protected:
     RecordingEndMenus menus;
     std::string logText;
     std::filesystem::path m_dir;
+
+private:
+    std::optional<testsupport::LogCapture> m_logCapture;
 };
 
 }  // namespace playtest

@@ -4,14 +4,15 @@
 // targeted handlers at chosen priorities record what reaches them.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/mData.h"
-#include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/touch/TouchDispatcher.h"
+#include "support/LogCapture.h"
 
 namespace toolkittest {
 
@@ -36,16 +37,14 @@ protected:
         d.setDesignResolutionSize(640, 960, engine::ResolutionPolicy::ShowAll);
         scene = engine::Scene::create();
         d.runWithScene(scene.get());
-        engine::setLogCapture(&logText);
-        engine::setLogToStderr(false);
+        m_logCapture.emplace(logText);
     }
     void TearDown() override {
         for (Probe* p : probes) dispatcher().removeDelegate(p);
         scene.reset();
         engine::Director::reset();
         for (Probe* p : probes) delete p;
-        engine::setLogCapture(nullptr);
-        engine::setLogToStderr(true);
+        m_logCapture.reset();
         mData::restoreInitialValues();
     }
 
@@ -77,6 +76,9 @@ protected:
     engine::RefPtr<engine::Scene> scene;
     std::vector<Probe*> probes;
     std::string logText;
+
+private:
+    std::optional<testsupport::LogCapture> m_logCapture;
 };
 
 }  // namespace toolkittest

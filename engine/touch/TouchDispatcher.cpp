@@ -2,13 +2,14 @@
 //
 // Handlers live in shared records; a dispatch walks a snapshot of the records, so a
 // handler added meanwhile is not asked for the touch at hand, and a removed one is marked
-// and skipped without the walk losing its place.
+// and skipped without the walk losing its place. The snapshots hold plain pointers in one
+// reused buffer; a record removed while any dispatch runs is kept until the outermost one
+// ends.
 #include "engine/touch/TouchDispatcher.h"
 
 #include <algorithm>
-#include <map>
 #include <memory>
-#include <set>
+#include <utility>
 
 #include "engine/base/Log.h"
 
@@ -25,9 +26,16 @@ struct Handler {
     std::uint64_t order = 0;
     bool swallows = false;
     bool removed = false;
-    std::set<int> claimed;
+    std::vector<int> claimed;  // a finger or two at a time
 
     bool is(const void* d) const { return d == self || d == whole; }
+    bool hasClaimed(int id) const {
+        return std::find(claimed.begin(), claimed.end(), id) != claimed.end();
+    }
+    void claim(int id) {
+        if (!hasClaimed(id)) claimed.push_back(id);
+    }
+    void release(int id) { std::erase(claimed, id); }
 };
 
 using HandlerPtr = std::shared_ptr<Handler>;
@@ -50,12 +58,47 @@ enum class Phase { Moved, Ended, Cancelled };
 struct TouchDispatcher::Impl {
     std::vector<HandlerPtr> targeted;
     std::vector<HandlerPtr> standard;
-    std::map<int, ActiveTouch> touches;
+    std::vector<std::pair<int, ActiveTouch>> touches;  // the fingers down, a few at most
     std::uint64_t nextOrder = 0;
+    // The snapshots of the dispatches under way, nested ones after the outer ones.
+    std::vector<Handler*> snapshots;
+    int dispatching = 0;
+    std::vector<HandlerPtr> retired;  // removed while a snapshot may still name them
+
+    // A list as it stood when a dispatch began; while it lives, no record it names goes.
+    class Snapshot {
+    public:
+        Snapshot(Impl& impl, const std::vector<HandlerPtr>& list)
+            : m_impl(impl), m_begin(impl.snapshots.size()) {
+            for (const HandlerPtr& h : list) impl.snapshots.push_back(h.get());
+            m_end = impl.snapshots.size();
+            ++impl.dispatching;
+        }
+        ~Snapshot() {
+            m_impl.snapshots.resize(m_begin);
+            if (--m_impl.dispatching == 0) m_impl.retired.clear();
+        }
+        Snapshot(const Snapshot&) = delete;
+        Snapshot& operator=(const Snapshot&) = delete;
+        std::size_t size() const { return m_end - m_begin; }
+        // By index: a nested dispatch may grow the shared buffer.
+        Handler& operator[](std::size_t i) const { return *m_impl.snapshots[m_begin + i]; }
+
+    private:
+        Impl& m_impl;
+        std::size_t m_begin, m_end;
+    };
 
     void insert(std::vector<HandlerPtr>& list, HandlerPtr h) {
         auto pos = std::upper_bound(list.begin(), list.end(), h, askedBefore);
         list.insert(pos, std::move(h));
+    }
+
+    // Takes a record off its list; one a running dispatch may still read is kept.
+    void retire(HandlerPtr h) {
+        h->removed = true;
+        h->claimed.clear();
+        if (dispatching > 0) retired.push_back(std::move(h));
     }
 
     HandlerPtr find(const void* d) const {
@@ -66,20 +109,26 @@ struct TouchDispatcher::Impl {
         return nullptr;
     }
 
+    std::vector<std::pair<int, ActiveTouch>>::iterator findTouch(int id) {
+        return std::find_if(touches.begin(), touches.end(),
+                            [id](const auto& entry) { return entry.first == id; });
+    }
+
     void sendStandard(Phase phase, Touch* touch) {
         std::vector<Touch*> set{touch};
-        auto snapshot = standard;
-        for (auto& h : snapshot) {
-            if (h->removed) continue;
+        const Snapshot snapshot(*this, standard);
+        for (std::size_t i = 0; i < snapshot.size(); ++i) {
+            Handler& h = snapshot[i];
+            if (h.removed) continue;
             switch (phase) {
                 case Phase::Moved:
-                    h->standard->onTouchesMoved(set);
+                    h.standard->onTouchesMoved(set);
                     break;
                 case Phase::Ended:
-                    h->standard->onTouchesEnded(set);
+                    h.standard->onTouchesEnded(set);
                     break;
                 case Phase::Cancelled:
-                    h->standard->onTouchesCancelled(set);
+                    h.standard->onTouchesCancelled(set);
                     break;
             }
         }
@@ -87,25 +136,28 @@ struct TouchDispatcher::Impl {
 
     // Moves, ends and cancels go to the targeted handlers that claimed the touch.
     void follow(Phase phase, int id, Vec2 location) {
-        auto it = touches.find(id);
+        auto it = findTouch(id);
         if (it == touches.end()) return;
         ActiveTouch active = it->second;  // keeps the touch alive whatever handlers do
         if (phase != Phase::Moved) touches.erase(it);
         active.touch->moveTo(location);
-        auto snapshot = targeted;
-        for (auto& h : snapshot) {
-            if (h->removed || !h->claimed.count(id)) continue;
-            if (phase != Phase::Moved) h->claimed.erase(id);
-            switch (phase) {
-                case Phase::Moved:
-                    h->targeted->onTouchMoved(active.touch.get());
-                    break;
-                case Phase::Ended:
-                    h->targeted->onTouchEnded(active.touch.get());
-                    break;
-                case Phase::Cancelled:
-                    h->targeted->onTouchCancelled(active.touch.get());
-                    break;
+        {
+            const Snapshot snapshot(*this, targeted);
+            for (std::size_t i = 0; i < snapshot.size(); ++i) {
+                Handler& h = snapshot[i];
+                if (h.removed || !h.hasClaimed(id)) continue;
+                if (phase != Phase::Moved) h.release(id);
+                switch (phase) {
+                    case Phase::Moved:
+                        h.targeted->onTouchMoved(active.touch.get());
+                        break;
+                    case Phase::Ended:
+                        h.targeted->onTouchEnded(active.touch.get());
+                        break;
+                    case Phase::Cancelled:
+                        h.targeted->onTouchCancelled(active.touch.get());
+                        break;
+                }
             }
         }
         if (!active.swallowed) sendStandard(phase, active.touch.get());
@@ -158,21 +210,20 @@ void TouchDispatcher::addStandardDelegate(StandardTouchDelegate* d, std::int32_t
 
 void TouchDispatcher::removeDelegate(const void* d) {
     if (!d) return;
-    auto drop = [d](std::vector<HandlerPtr>& list) {
-        std::erase_if(list, [d](const HandlerPtr& h) {
-            if (!h->is(d)) return false;
-            h->removed = true;
-            h->claimed.clear();
-            return true;
-        });
+    Impl& im = *m_impl;
+    auto drop = [d, &im](std::vector<HandlerPtr>& list) {
+        auto kept = std::stable_partition(list.begin(), list.end(),
+                                          [d](const HandlerPtr& h) { return !h->is(d); });
+        for (auto it = kept; it != list.end(); ++it) im.retire(std::move(*it));
+        list.erase(kept, list.end());
     };
-    drop(m_impl->targeted);
-    drop(m_impl->standard);
+    drop(im.targeted);
+    drop(im.standard);
 }
 
 void TouchDispatcher::removeAllDelegates() {
     for (auto* list : {&m_impl->targeted, &m_impl->standard}) {
-        for (auto& h : *list) h->removed = true;
+        for (auto& h : *list) m_impl->retire(std::move(h));
         list->clear();
     }
 }
@@ -198,27 +249,33 @@ void TouchDispatcher::touchBegan(int id, Vec2 location) {
     if (!m_enabled) return;
     Impl& im = *m_impl;
     // A second began for a finger still down: the old touch is cancelled first.
-    if (im.touches.count(id)) im.follow(Phase::Cancelled, id, location);
+    if (im.findTouch(id) != im.touches.end()) im.follow(Phase::Cancelled, id, location);
 
     ActiveTouch active{RefPtr<Touch>(new Touch(id, location))};
-    auto snapshot = im.targeted;
-    for (auto& h : snapshot) {
-        if (h->removed) continue;
-        if (!h->targeted->onTouchBegan(active.touch.get())) continue;
-        // One that left during its own began gets nothing more, but its claim still
-        // swallows: the touch was meant for it, not for what lies below.
-        if (!h->removed) h->claimed.insert(id);
-        if (h->swallows) {
-            active.swallowed = true;
-            break;
+    {
+        const Impl::Snapshot snapshot(im, im.targeted);
+        for (std::size_t i = 0; i < snapshot.size(); ++i) {
+            Handler& h = snapshot[i];
+            if (h.removed) continue;
+            if (!h.targeted->onTouchBegan(active.touch.get())) continue;
+            // One that left during its own began gets nothing more, but its claim still
+            // swallows: the touch was meant for it, not for what lies below.
+            if (!h.removed) h.claim(id);
+            if (h.swallows) {
+                active.swallowed = true;
+                break;
+            }
         }
     }
-    im.touches[id] = active;
+    if (auto it = im.findTouch(id); it != im.touches.end())
+        it->second = active;
+    else
+        im.touches.emplace_back(id, active);
     if (!active.swallowed) {
         std::vector<Touch*> set{active.touch.get()};
-        auto standard = im.standard;
-        for (auto& h : standard)
-            if (!h->removed) h->standard->onTouchesBegan(set);
+        const Impl::Snapshot standard(im, im.standard);
+        for (std::size_t i = 0; i < standard.size(); ++i)
+            if (!standard[i].removed) standard[i].standard->onTouchesBegan(set);
     }
 }
 

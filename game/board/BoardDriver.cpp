@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <utility>
 
 #include "board/mMapHelp.h"
 #include "board/mMapItem.h"
@@ -20,37 +19,113 @@ bool touchable(const mMapItem* item) {
            ((item->index >= 1 && item->index <= 12) || item->index == TileGID_ITEM_Key);
 }
 
-// The item parts of the grid with a ring of empty cells around it, so a run walk needs no
-// bound checks (an 11 by 11 board at most).
+// The board as the move search reads it, taken once per search: the item parts of the
+// grid and, per cell, whether it may take part in a swap and which walls it has. A ring of
+// empty cells around the board (an 11 by 11 board at most) spares the run walks their
+// bound checks.
 constexpr int kPaddedSide = kBoardMaxCells + 2;
-using ItemParts = std::array<CellBits, kPaddedSide * kPaddedSide>;
 
 std::size_t padded(int x, int y) {
     return static_cast<std::size_t>((x + 1) * kPaddedSide + (y + 1));
 }
 
-// Whether the piece now at (x, y) stands in a run of three or more along a row or column.
-bool inRun(const ItemParts& items, int x, int y) {
-    const CellBits id = items[padded(x, y)];
-    if (id == 0) return false;
-    int across = 1, down = 1;
-    for (int c = x - 1; items[padded(c, y)] == id; --c) ++across;
-    for (int c = x + 1; items[padded(c, y)] == id; ++c) ++across;
-    if (across >= 3) return true;
-    for (int r = y - 1; items[padded(x, r)] == id; --r) ++down;
-    for (int r = y + 1; items[padded(x, r)] == id; ++r) ++down;
-    return down >= 3;
+// Per cell: the two walls straight from the cell word, and whether the cell may take part
+// in a swap (a touchable piece on a cell without a lock).
+constexpr std::uint8_t kWallBelow = 1;
+constexpr std::uint8_t kWallRight = 2;
+constexpr std::uint8_t kSwappable = 4;
+static_assert(CELL_WALL_BELOW >> 12 == kWallBelow && CELL_WALL_RIGHT >> 12 == kWallRight);
+
+struct SwapView {
+    std::array<CellBits, kPaddedSide * kPaddedSide> items{};
+    std::array<std::uint8_t, kPaddedSide * kPaddedSide> flags{};
+    int cols = 0;
+    int rows = 0;
+};
+
+// The piece standing in each cell, found in one walk over the pieces (the same piece
+// getItemByPos answers: the first one under the cell's tag not yet collected).
+using PieceTable = std::array<const mMapItem*, kBoardMaxCells * kBoardMaxCells>;
+
+PieceTable piecesByCell(const mMapBase& b, int cols, int rows) {
+    PieceTable at{};
+    const int width = b.columns();
+    if (width <= 0) return at;
+    for (const auto& node : b.itemBox->getChildren()) {
+        const int tag = node->getTag();
+        if (tag < 0) continue;
+        const auto* item = static_cast<const mMapItem*>(node.get());
+        if (item->isCollected) continue;
+        const int x = tag % width, y = tag / width;
+        if (x >= cols || y >= rows) continue;
+        const mMapItem*& slot = at[static_cast<std::size_t>(x * kBoardMaxCells + y)];
+        if (!slot) slot = item;
+    }
+    return at;
 }
 
-// Tries the swap of two cells on the copy and puts it back.
-bool swapFormsRun(ItemParts& items, int ax, int ay, int bx, int by) {
-    CellBits& a = items[padded(ax, ay)];
-    CellBits& b = items[padded(bx, by)];
-    if (a == b) return false;
-    std::swap(a, b);
-    const bool forms = inRun(items, ax, ay) || inRun(items, bx, by);
-    std::swap(a, b);
-    return forms;
+SwapView readSwapView(const mMapBase& b) {
+    SwapView v;
+    // The board's cells (11 by 11 at most), checked here rather than through isInMap.
+    v.cols = std::clamp(b.columns(), 0, kBoardMaxCells);
+    v.rows = std::clamp(b.rows(), 0, kBoardMaxCells);
+    const PieceTable at = piecesByCell(b, v.cols, v.rows);
+    for (int x = 0; x < v.cols; ++x) {
+        for (int y = 0; y < v.rows; ++y) {
+            const std::size_t index = static_cast<std::size_t>(x * kBoardMaxCells + y);
+            const CellBits word = b.grid[index];
+            const bool swappable = !(word & CELL_LOCKED) && touchable(at[index]);
+            const std::size_t cell = padded(x, y);
+            v.items[cell] = word & CELL_ITEM_MASK;
+            v.flags[cell] = static_cast<std::uint8_t>(((word >> 12) & (kWallBelow | kWallRight)) |
+                                                      (swappable ? kSwappable : 0));
+        }
+    }
+    return v;
+}
+
+// Whether `id`, moved into a cell from its neighbour by a swap, stands in a run of three or
+// more there. `at` points at the cell in the copy, kAway is the step from the neighbour to
+// the cell and kAcross the step along the other line. The neighbour then holds the other
+// piece, which differs from `id`, so the line through both ends at the cell; the line
+// across is untouched by the swap. The ring is empty and `id` is not, so a walk that finds
+// `id` one step away may look one step further.
+template <std::ptrdiff_t kAway, std::ptrdiff_t kAcross>
+bool runAfterSwap(const CellBits* at, CellBits id) {
+    if (at[kAway] == id && at[2 * kAway] == id) return true;
+    int more = 0;
+    if (at[-kAcross] == id) more += at[-2 * kAcross] == id ? 2 : 1;
+    if (at[kAcross] == id) more += at[2 * kAcross] == id ? 2 : 1;
+    return more >= 2;
+}
+
+// Whether swapping the pieces of the cell at `at` and its neighbour kStep further forms a
+// run.
+template <std::ptrdiff_t kStep>
+bool swapFormsRun(const CellBits* at) {
+    constexpr std::ptrdiff_t kAcross = kStep == 1 ? kPaddedSide : 1;
+    const CellBits idA = at[0], idB = at[kStep];
+    if (idA == idB) return false;
+    return (idB != 0 && runAfterSwap<-kStep, kAcross>(at, idB)) ||
+           (idA != 0 && runAfterSwap<kStep, kAcross>(at + kStep, idA));
+}
+
+// Appends, cell by cell (rows, then columns), the swaps with the right and the lower
+// neighbour that the board allows and, if asked, that form a run.
+void appendMoves(const SwapView& v, bool formingRunOnly, std::vector<BoardDriver::Move>& out) {
+    for (int y = 0; y < v.rows; ++y) {
+        for (int x = 0; x < v.cols; ++x) {
+            const std::size_t cell = padded(x, y);
+            const std::uint8_t f = v.flags[cell];
+            if (!(f & kSwappable)) continue;
+            if ((v.flags[cell + kPaddedSide] & kSwappable) && !(f & kWallRight) &&
+                (!formingRunOnly || swapFormsRun<kPaddedSide>(&v.items[cell])))
+                out.push_back({x, y, 1, 0});
+            if ((v.flags[cell + 1] & kSwappable) && !(f & kWallBelow) &&
+                (!formingRunOnly || swapFormsRun<1>(&v.items[cell])))
+                out.push_back({x, y, 0, 1});
+        }
+    }
 }
 
 }  // namespace
@@ -166,61 +241,20 @@ bool BoardDriver::play(const Move& move) {
 std::vector<BoardDriver::Move> BoardDriver::allowedMoves(bool formingRunOnly) const {
     std::vector<Move> moves;
     if (!m_board) return moves;
-    mMapBase& b = *m_board;
-    // The board's cells (11 by 11 at most), checked here rather than through isInMap.
-    const int cols = std::min(b.columns(), kBoardMaxCells);
-    const int rowCount = std::min(b.rows(), kBoardMaxCells);
-    const auto inMap = [cols, rowCount](int x, int y) {
-        return x >= 0 && y >= 0 && x < cols && y < rowCount;
-    };
-    // The piece standing in each cell, found in one walk over the pieces (the same piece
-    // getItemByPos answers: the first one under the cell's tag not yet collected).
-    std::array<mMapItem*, kBoardMaxCells * kBoardMaxCells> at{};
-    const int width = b.columns();
-    if (width > 0) {
-        for (const auto& node : b.itemBox->getChildren()) {
-            const int tag = node->getTag();
-            if (tag < 0) continue;
-            auto* item = static_cast<mMapItem*>(node.get());
-            if (item->isCollected) continue;
-            const int x = tag % width, y = tag / width;
-            if (!inMap(x, y)) continue;
-            mMapItem*& slot = at[static_cast<std::size_t>(x * kBoardMaxCells + y)];
-            if (!slot) slot = item;
-        }
-    }
-    const auto pieceAt = [&at, &inMap](int x, int y) -> mMapItem* {
-        return inMap(x, y) ? at[static_cast<std::size_t>(x * kBoardMaxCells + y)] : nullptr;
-    };
-    ItemParts items{};
-    if (formingRunOnly)
-        for (int x = 0; x < cols; ++x)
-            for (int y = 0; y < rowCount; ++y)
-                items[padded(x, y)] = b.wordAt(x, y) & CELL_ITEM_MASK;
     moves.reserve(64);
-    for (int y = 0; y < rowCount; ++y) {
-        for (int x = 0; x < cols; ++x) {
-            const engine::Vec2 s(static_cast<float>(x), static_cast<float>(y));
-            mMapItem* first = pieceAt(x, y);
-            if (!touchable(first) || (b.wordAt(x, y) & CELL_LOCKED)) continue;
-            for (const Move& m : {Move{x, y, 1, 0}, Move{x, y, 0, 1}}) {
-                const engine::Vec2 t(static_cast<float>(x + m.dx), static_cast<float>(y + m.dy));
-                mMapItem* second = pieceAt(x + m.dx, y + m.dy);
-                if (!touchable(second)) continue;
-                // The run test reads only the copy, so it goes before the board's own checks.
-                if (formingRunOnly && !swapFormsRun(items, x, y, x + m.dx, y + m.dy)) continue;
-                if (!b.canSwap(s, t)) continue;
-                moves.push_back(m);
-            }
-        }
-    }
+    appendMoves(readSwapView(*m_board), formingRunOnly, moves);
     return moves;
 }
 
 bool BoardDriver::pickMove(Move& out, int anyChancePercent) {
-    std::vector<Move> moves;
-    if (anyChancePercent <= 0 || mMath::random(100) >= anyChancePercent) moves = allowedMoves(true);
-    if (moves.empty()) moves = allowedMoves(false);
+    // Nothing changes between the two searches, so both read the board once.
+    SwapView view;
+    if (m_board) view = readSwapView(*m_board);
+    std::vector<Move>& moves = m_moves;
+    moves.clear();
+    if (anyChancePercent <= 0 || mMath::random(100) >= anyChancePercent)
+        appendMoves(view, true, moves);
+    if (moves.empty()) appendMoves(view, false, moves);
     if (moves.empty()) return false;
     out = moves[static_cast<std::size_t>(mMath::random(static_cast<int>(moves.size())))];
     return true;

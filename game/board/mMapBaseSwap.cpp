@@ -33,7 +33,6 @@ void mMapBase::exchangeItem(mMapItem* a, mMapItem* b) {
     setCell(ax, ay, (wb & CELL_ITEM_MASK) | (wa & CELL_FIXED_MASK));
     setCell(bx, by, (wa & CELL_ITEM_MASK) | (wb & CELL_FIXED_MASK));
     const engine::Vec2 pa = a->getPosition(), pb = b->getPosition();
-    const float t = std::hypot(pa.x - pb.x, pa.y - pb.y) / kSwapSpeed;
     mMapItem::_MOVE_KIND kindA = mMapItem::MOVE_KIND_UP, kindB = mMapItem::MOVE_KIND_DOWN;
     if (ay == by) {
         kindA = ax < bx ? mMapItem::MOVE_KIND_RIGHT : mMapItem::MOVE_KIND_LEFT;
@@ -46,6 +45,7 @@ void mMapBase::exchangeItem(mMapItem* a, mMapItem* b) {
         a->landAt(pb, kindA);
         b->landAt(pa, kindB);
     } else {
+        const float t = std::hypot(pa.x - pb.x, pa.y - pb.y) / kSwapSpeed;
         a->startMoveAction(engine::MoveTo::create(t, pb).get(), kindA);
         b->startMoveAction(engine::MoveTo::create(t, pa).get(), kindB);
     }

@@ -1,5 +1,7 @@
 #include "board/mMapTouchControl.h"
 
+#include <string>
+
 #include "board/mMapBase.h"
 #include "board/mMapItem.h"
 #include "core/mMusic.h"
@@ -10,6 +12,12 @@ namespace {
 
 bool isTouchableId(int id) {
     return (id >= 1 && id <= 12) || id == TileGID_ITEM_Key;
+}
+
+// Built once: every tap plays it, and a file name this long would be built on the heap.
+const std::string& moveSound() {
+    static const std::string name = "sfx_spirit_move.mp3";
+    return name;
 }
 
 BoardBoss* bossOf(const mMapBase* map) {
@@ -91,14 +99,14 @@ bool mMapTouchControl::onTouchBegan(engine::Touch* touch) {
     if (selected) {
         s = selected->getPos();
         if (map->canSwap(s, t)) {
-            mMusic::playEffect("sfx_spirit_move.mp3");
+            mMusic::playEffect(moveSound());
             map->makePlayerSwap(piece.get(), selected.get());
             swapped = true;
         }
         map->setSelItem(nullptr);
     }
     if (swapped || s == t || (fixed & CELL_LOCKED)) return true;
-    mMusic::playEffect("sfx_spirit_move.mp3");
+    mMusic::playEffect(moveSound());
     map->setSelItem(piece.get());
     return true;
 }

@@ -207,6 +207,32 @@ TEST(TouchDispatcherTest, HandlerMayRemoveAndDestroyItselfWhileHandlingATouch) {
     EXPECT_EQ(journal, (Journal{"self:began1", "after:began1", "self:ended1", "after:ended1"}));
 }
 
+TEST(TouchDispatcherTest, ATouchBegunInsideADispatchRunsWholeAndTheOuterOneGoesOn) {
+    // The inner dispatch removes a handler the outer one has not asked yet, and adds one;
+    // the outer walk skips the removed one, does not ask the added one and ends normally.
+    Journal journal;
+    TouchDispatcher dispatcher;
+    Recorder a("a", journal, false), b("b", journal, false), c("c", journal, false),
+        d("d", journal, true), late("late", journal, false);
+    a.onBegan = [&](Touch* t) {
+        if (t->getID() == 1) dispatcher.touchBegan(2, {});
+    };
+    b.onBegan = [&](Touch* t) {
+        if (t->getID() != 2) return;
+        dispatcher.removeDelegate(&c);
+        dispatcher.addTargetedDelegate(&late, 1, false);
+    };
+    dispatcher.addTargetedDelegate(&a, 0, false);
+    dispatcher.addTargetedDelegate(&b, 2, false);
+    dispatcher.addTargetedDelegate(&c, 3, false);
+    dispatcher.addTargetedDelegate(&d, 4, true);
+    dispatcher.touchBegan(1, {});
+    dispatcher.touchEnded(2, {});
+    dispatcher.touchEnded(1, {});
+    EXPECT_EQ(journal, (Journal{"a:began1", "a:began2", "b:began2", "d:began2", "b:began1",
+                                "d:began1", "d:ended2", "d:ended1"}));
+}
+
 TEST(TouchDispatcherTest, PriorityChangeAndDisabledDispatch) {
     Journal journal;
     TouchDispatcher dispatcher;

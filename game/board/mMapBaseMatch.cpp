@@ -2,6 +2,7 @@
 // lines merged into one group), and the power-up that each group's shape earns.
 #include <algorithm>
 #include <array>
+#include <bit>
 
 #include "board/mMapBase.h"
 #include "board/mMapBuff.h"
@@ -11,9 +12,6 @@
 #include "engine/base/Log.h"
 
 namespace {
-
-constexpr int kMarkAcross = 2;
-constexpr int kMarkDown = 4;
 
 bool isMatchId(CellBits id) {
     return id >= 1 && id <= 12;
@@ -39,67 +37,118 @@ void fillPieceTable(const engine::Node& box, int cellCount, PieceTable& table) {
     }
 }
 
+// Where the runs of three or more equal pieces lie, as bit masks: for each row, bit x
+// when (x, y), (x + 1, y) and (x + 2, y) are equal; for each column, bit y likewise
+// downwards. One set of consecutive bits is one run.
+struct Triples {
+    std::array<unsigned, kBoardMaxCells> inRow{};
+    std::array<unsigned, kBoardMaxCells> inColumn{};
+};
+
+Triples findTriples(const std::array<CellBits, kBoardMaxCells * kBoardMaxCells>& grid, int cols,
+                    int rows) {
+    std::array<unsigned, kBoardMaxCells> sameRight{}, sameBelow{};
+    // Bits by arithmetic, not branches: pieces and empty cells mix unpredictably.
+    const auto same = [](CellBits id, CellBits other) {
+        return static_cast<unsigned>(isMatchId(id) & (id == (other & CELL_ITEM_MASK)));
+    };
+    for (int x = 0; x < cols; ++x) {
+        const CellBits* column = grid.data() + static_cast<std::size_t>(x * kBoardMaxCells);
+        const bool hasRight = x + 1 < cols;
+        unsigned below = 0;
+        for (int y = 0; y < rows; ++y) {
+            const CellBits id = column[y] & CELL_ITEM_MASK;
+            if (y + 1 < rows) below |= same(id, column[y + 1]) << y;
+            if (hasRight)
+                sameRight[static_cast<std::size_t>(y)] |= same(id, column[y + kBoardMaxCells]) << x;
+        }
+        sameBelow[static_cast<std::size_t>(x)] = below;
+    }
+    Triples triples;
+    for (std::size_t i = 0; i < sameRight.size(); ++i) {
+        triples.inRow[i] = sameRight[i] & (sameRight[i] >> 1);
+        triples.inColumn[i] = sameBelow[i] & (sameBelow[i] >> 1);
+    }
+    return triples;
+}
+
+// The last cell of the run whose triples begin at bit `first` of a mask.
+int runEnd(unsigned mask, int first) {
+    return first + std::countr_one(mask >> first) + 1;
+}
+
+// Whether a cell lies in a row run: a triple begins at it or one or two cells left of it.
+bool inRowRun(const Triples& triples, int x, int y) {
+    return (triples.inRow[static_cast<std::size_t>(y)] & ((7u << x) >> 2)) != 0;
+}
+
 }  // namespace
 
 mMapBase::GroupList mMapBase::getRemoveItemArray() {
     GroupList groups;
-    std::array<int, kBoardMaxCells * kBoardMaxCells> marks{};
-    const auto mark = [&marks](int x, int y) -> int& { return marks[x * kBoardMaxCells + y]; };
     const int cols = std::min(columns(), kBoardMaxCells),
               rowCount = std::min(rows(), kBoardMaxCells);
-    // The scans stay inside the board, so they read the grid straight.
-    const auto itemAt = [this](int x, int y) {
-        return grid[static_cast<std::size_t>(x * kBoardMaxCells + y)] & CELL_ITEM_MASK;
+    if (cols < 3 || rowCount < 3) return groups;
+    // Runs are looked for through the cells off the border (they may reach into it): row
+    // runs in the rows 1 to rowCount - 2, column runs in the columns 1 to cols - 2.
+    Triples triples = findTriples(grid, cols, rowCount);
+    triples.inRow[0] = triples.inRow[static_cast<std::size_t>(rowCount - 1)] = 0;
+    triples.inColumn[0] = triples.inColumn[static_cast<std::size_t>(cols - 1)] = 0;
+    if (std::all_of(triples.inRow.begin(), triples.inRow.end(), [](unsigned m) { return !m; }) &&
+        std::all_of(triples.inColumn.begin(), triples.inColumn.end(),
+                    [](unsigned m) { return !m; }))
+        return groups;
+
+    const auto markMatched = [this](int x, int y) {
+        grid[static_cast<std::size_t>(x * kBoardMaxCells + y)] |= CELL_MATCHED;
     };
-    // Nothing here moves a piece, so one table serves the whole search; it is built at
-    // the first run found (most frames find none).
+    // Nothing here moves a piece, so one table serves the whole search.
     PieceTable pieces;
-    bool piecesReady = false;
     const int width = columns();
+    fillPieceTable(*itemBox, std::min(width * rows(), static_cast<int>(pieces.size())), pieces);
     const auto pieceAt = [&](int x, int y) {
-        if (!piecesReady) {
-            fillPieceTable(*itemBox, std::min(width * rows(), static_cast<int>(pieces.size())),
-                           pieces);
-            piecesReady = true;
-        }
         const auto tag = static_cast<std::size_t>(x + y * width);
         return tag < pieces.size() ? pieces[tag] : getItemByPos(engine::Vec2(x, y));
     };
 
+    // Row runs, row by row, each from its left end.
     for (int y = 1; y < rowCount - 1; ++y) {
-        for (int x = 1; x < cols - 1; ++x) {
-            const CellBits id = itemAt(x, y);
-            if (!isMatchId(id) || (mark(x, y) & kMarkAcross)) continue;
-            // No equal side neighbour, no run through this cell.
-            if (itemAt(x - 1, y) != id && itemAt(x + 1, y) != id) continue;
-            int start = 0, end = 0;
-            getSameTiles_horizontal(static_cast<int>(id), engine::Vec2(x, y), start, end);
-            if (end - start < 2) continue;
+        for (unsigned left = triples.inRow[static_cast<std::size_t>(y)]; left;) {
+            const int start = std::countr_zero(left), end = runEnd(left, start);
+            left &= ~0u << (end - 1);
             ItemGroup group;
+            group.reserve(static_cast<std::size_t>(end - start + 1));
             for (int c = start; c <= end; ++c) {
-                mark(c, y) |= kMarkAcross;
                 if (mMapItem* item = pieceAt(c, y)) group.emplace_back(item);
-                addCellBits(c, y, CELL_MATCHED);
+                markMatched(c, y);
             }
             groups.push_back(std::move(group));
         }
     }
 
+    // Column runs in the order a scan row by row meets them: by their first row off the
+    // border, then by column.
+    std::array<unsigned, kBoardMaxCells> metInRow{};
+    for (int x = 1; x < cols - 1; ++x) {
+        const unsigned mask = triples.inColumn[static_cast<std::size_t>(x)];
+        const unsigned starts = mask & ~(mask << 1);
+        for (unsigned left = starts; left; left &= left - 1) {
+            const int start = std::countr_zero(left);
+            metInRow[static_cast<std::size_t>(std::max(start, 1))] |= 1u << x;
+        }
+    }
     for (int y = 1; y < rowCount - 1; ++y) {
-        for (int x = 1; x < cols - 1; ++x) {
-            const CellBits id = itemAt(x, y);
-            if (!isMatchId(id) || (mark(x, y) & kMarkDown)) continue;
-            if (itemAt(x, y - 1) != id && itemAt(x, y + 1) != id) continue;
-            int start = 0, end = 0;
-            getSameTiles_vertical(static_cast<int>(id), engine::Vec2(x, y), start, end);
-            if (end - start < 2) continue;
+        for (unsigned left = metInRow[static_cast<std::size_t>(y)]; left; left &= left - 1) {
+            const int x = std::countr_zero(left);
+            const unsigned mask = triples.inColumn[static_cast<std::size_t>(x)];
+            const int start = (y == 1 && (mask & 1u)) ? 0 : y, end = runEnd(mask, start);
             ItemGroup group;
+            group.reserve(static_cast<std::size_t>(end - start + 1));
             for (int r = start; r <= end; ++r) {
-                mark(x, r) |= kMarkDown;
                 mMapItem* item = pieceAt(x, r);
                 if (item) group.emplace_back(item);
-                addCellBits(x, r, CELL_MATCHED);
-                if (!item || !(mark(x, r) & kMarkAcross)) continue;
+                markMatched(x, r);
+                if (!item || !inRowRun(triples, x, r)) continue;
                 // The crossing piece: the group that holds it joins this one, its other
                 // pieces right after the crossing piece.
                 auto crossing =

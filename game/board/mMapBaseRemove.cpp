@@ -2,6 +2,7 @@
 // pieces crack, little pieces merge, neighbours take hits that become counts, keys on an
 // exit cell are collected, started power-ups fire and the power-ups the shapes earned are
 // laid down. Also the single-piece removal and the cross removal of power-up 32.
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -39,6 +40,20 @@ bool acrossStick(int rotation, int x, int y, int& nx, int& ny, int& wx, int& wy,
     return wall != 0;
 }
 
+// Plays the sound of the n-th wave of a turn; the usual ones are named once.
+void playComboSound(int combo) {
+    static const std::array<std::string, 5> usual = {"sfx_spirit_3_1.mp3", "sfx_spirit_3_2.mp3",
+                                                     "sfx_spirit_3_3.mp3", "sfx_spirit_3_4.mp3",
+                                                     "sfx_spirit_3_5.mp3"};
+    if (combo >= 1 && combo <= 5) {
+        mMusic::playEffect(usual[static_cast<std::size_t>(combo - 1)]);
+        return;
+    }
+    char name[40];
+    std::snprintf(name, sizeof name, "sfx_spirit_3_%d.mp3", combo);
+    mMusic::playEffect(name);
+}
+
 }  // namespace
 
 bool mMapBase::checkDelete() {
@@ -52,7 +67,8 @@ bool mMapBase::checkDelete() {
     if (isSwapping) changeAddNum();
     for (const auto& node : itemBox->getChildren()) {
         auto* item = static_cast<mMapItem*>(node.get());
-        item->setAddNum(item->getAddNum() + item->hitCount);
+        // Without hits the count stays as it is, which setAddNum ignores.
+        if (item->hitCount != 0) item->setAddNum(item->getAddNum() + item->hitCount);
         item->hitCount = 0;
         item->isBuffMarked = false;
     }
@@ -99,9 +115,7 @@ void mMapBase::removeItemsByList(const GroupList& groups) {
     if (groups.empty()) return;
     removeDelay = kWaveDelay;
     ++comboCount;
-    char sound[40];
-    std::snprintf(sound, sizeof sound, "sfx_spirit_3_%d.mp3", std::min(comboCount, 5));
-    mMusic::playEffect(sound);
+    playComboSound(std::min(comboCount, 5));
     if (mData::m_CurMode == Game_Type_Story && gameUI)
         if (BoardMascot* girl = gameUI->getGirl())
             if (girl->getAction() == "zhanli") girl->setAction("deyi");
@@ -356,8 +370,11 @@ void mMapBase::removeSameColor(engine::Vec2 cell) {
 }
 
 void mMapBase::changeAddNum() {
-    for (const auto& node : itemBox->getChildren())
-        static_cast<mMapItem*>(node.get())->setAddNum(1);
+    for (const auto& node : itemBox->getChildren()) {
+        auto* item = static_cast<mMapItem*>(node.get());
+        // setAddNum ignores a count that stays as it is.
+        if (item->getAddNum() != 1) item->setAddNum(1);
+    }
 }
 
 void mMapBase::runBuff() {

@@ -7,6 +7,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
 
@@ -14,38 +15,56 @@ namespace engine {
 // action, or a target set to null) that the end of update() sweeps away. Released actions
 // are dropped only after the lists are consistent again, because dropping the last
 // reference to a callback may destroy a node, whose destructor calls back in here.
-struct ActionManager::Impl {
+// The actions of one target. The target points back at its record (Node::m_actionRecord)
+// for as long as the record is live, which stands in for a map from targets to records.
+struct ActionTargetRecord {
     struct Entry {
         RefPtr<Action> action;
         bool started = false;
         std::uint64_t addedInUpdate = 0;  // the update that must not step it yet
     };
-    struct TargetActions {
-        Node* target = nullptr;  // null once the target has been removed
-        bool paused = false;
-        std::vector<Entry> actions;
-    };
+    Node* target = nullptr;  // null once the target has been removed
+    bool paused = false;
+    std::vector<Entry> actions;
+};
+
+struct ActionManager::Impl {
+    using Entry = ActionTargetRecord::Entry;
+    using TargetActions = ActionTargetRecord;
 
     std::vector<std::unique_ptr<TargetActions>> targets;  // in order of first arrival
-    std::unordered_map<const Node*, TargetActions*> byTarget;
+    // Records of removed targets, kept for reuse: pausing a node that leaves the scene
+    // makes one, and pieces leave by the hundred.
+    std::vector<std::unique_ptr<TargetActions>> spare;
     std::unordered_map<const Action*, TargetActions*> byAction;
     std::uint64_t updateSerial = 0;
     int updating = 0;
     std::size_t garbage = 0;  // empty slots and removed targets not yet swept
 
-    TargetActions* find(const Node* target) const {
-        auto it = byTarget.find(target);
-        return it == byTarget.end() ? nullptr : it->second;
+    static TargetActions* find(const Node* target) {
+        return target ? target->m_actionRecord : nullptr;
+    }
+
+    // Cuts the link between a target and its record; the record stays until swept.
+    static void detach(TargetActions& ta) {
+        if (ta.target) ta.target->m_actionRecord = nullptr;
+        ta.target = nullptr;
     }
 
     TargetActions* findOrAdd(Node* target, bool paused) {
         if (TargetActions* ta = find(target)) return ta;
-        auto ta = std::make_unique<TargetActions>();
+        std::unique_ptr<TargetActions> ta;
+        if (spare.empty()) {
+            ta = std::make_unique<TargetActions>();
+        } else {
+            ta = std::move(spare.back());
+            spare.pop_back();
+        }
         ta->target = target;
         ta->paused = paused;
         TargetActions* raw = ta.get();
         targets.push_back(std::move(ta));
-        byTarget[target] = raw;
+        target->m_actionRecord = raw;
         return raw;
     }
 
@@ -65,10 +84,14 @@ struct ActionManager::Impl {
         std::erase_if(targets, [this](std::unique_ptr<TargetActions>& ta) {
             std::erase_if(ta->actions, [](const Entry& e) { return !e.action; });
             bool drop = !ta->target || (ta->actions.empty() && !ta->paused);
-            if (drop && ta->target) byTarget.erase(ta->target);
-            return drop;
+            if (!drop) return false;
+            detach(*ta);
+            // Only empty records are kept: a record's actions may still hold references.
+            if (ta->actions.empty() && spare.size() < kSpareRecords) spare.push_back(std::move(ta));
+            return true;
         });
     }
+    static constexpr std::size_t kSpareRecords = 256;
 
     // Outside an update the slots are swept once they pile up, so that tearing down a
     // scene of many nodes stays linear.
@@ -83,8 +106,8 @@ ActionManager::~ActionManager() {
     std::vector<RefPtr<Action>> released;
     auto targets = std::move(m_impl->targets);
     m_impl->targets.clear();
-    m_impl->byTarget.clear();
     for (auto& ta : targets) {
+        Impl::detach(*ta);
         for (auto& e : ta->actions) released.push_back(m_impl->takeOut(e));
     }
     m_impl->byAction.clear();
@@ -152,8 +175,7 @@ void ActionManager::removeAllActionsByTag(int tag, Node* target) {
 void ActionManager::removeAllActionsFromTarget(Node* target) {
     Impl::TargetActions* ta = m_impl->find(target);
     if (!ta) return;
-    m_impl->byTarget.erase(target);
-    ta->target = nullptr;
+    Impl::detach(*ta);
     ++m_impl->garbage;
     std::vector<RefPtr<Action>> released;
     for (auto& e : ta->actions) released.push_back(m_impl->takeOut(e));

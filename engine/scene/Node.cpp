@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <numbers>
+#include <unordered_map>
 
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Log.h"
@@ -40,6 +41,43 @@ void forEachChildSafely(const Node* parent, const std::vector<RefPtr<Node>>& chi
 
 }  // namespace
 
+// The children of a parent by tag. Small non-negative tags (board cells and the like) sit
+// in a table, the rest in a map. Holds exactly the nodes of m_children.
+struct Node::TagIndex {
+    static constexpr int kTableTags = 1024;
+    std::vector<std::vector<Node*>> table;
+    std::unordered_map<int, std::vector<Node*>> others;
+
+    std::vector<Node*>* find(int tag) {
+        if (tag >= 0 && tag < kTableTags)
+            return static_cast<std::size_t>(tag) < table.size() ? &table[tag] : nullptr;
+        auto it = others.find(tag);
+        return it == others.end() ? nullptr : &it->second;
+    }
+    std::vector<Node*>& slot(int tag) {
+        if (tag >= 0 && tag < kTableTags) {
+            if (static_cast<std::size_t>(tag) >= table.size()) table.resize(tag + 1);
+            return table[tag];
+        }
+        return others[tag];
+    }
+    void add(Node* child) { slot(child->m_tag).push_back(child); }
+    // False when the child is not filed under the tag.
+    bool remove(Node* child, int tag) {
+        std::vector<Node*>* nodes = find(tag);
+        if (!nodes) return false;
+        auto it = std::find(nodes->begin(), nodes->end(), child);
+        if (it == nodes->end()) return false;
+        *it = nodes->back();
+        nodes->pop_back();
+        return true;
+    }
+    void clear() {
+        table.clear();
+        others.clear();
+    }
+};
+
 RefPtr<Node> Node::create() {
     return makeRef<Node>();
 }
@@ -47,11 +85,12 @@ RefPtr<Node> Node::create() {
 Node::Node() = default;
 
 Node::~Node() {
+    m_tagIndex.reset();
     for (auto& child : m_children) child->m_parent = nullptr;
     // A node that goes without a cleanup must not leave callbacks behind on its address.
     if (Director* director = Director::peekInstance()) {
         director->getScheduler().unscheduleAllForTarget(this);
-        director->getActionManager().removeAllActionsFromTarget(this);
+        if (m_actionRecord) director->getActionManager().removeAllActionsFromTarget(this);
     }
 }
 
@@ -199,11 +238,16 @@ void Node::insertChild(Node* child, int zOrder) {
     // would cost more than the piece.
     const bool staysSorted =
         !m_childrenDirty && (m_children.empty() || m_children.back()->m_zOrder <= zOrder);
+    if (!staysSorted && !m_childrenDirty) {
+        m_childrenDirty = true;
+        m_sortedPrefix = m_children.size();
+    }
     m_children.push_back(keep);
     child->m_parent = this;
     child->m_zOrder = zOrder;
     child->m_arrivalOrder = ++g_arrivalCounter;
-    if (!staysSorted) m_childrenDirty = true;
+    if (m_tagIndex) m_tagIndex->add(child);
+    childrenChanged();
     if (m_cascadeColor) child->updateDisplayedColor(m_displayedColor);
     if (m_cascadeOpacity) child->updateDisplayedOpacity(m_displayedOpacity);
     if (m_running) {
@@ -220,7 +264,13 @@ void Node::removeChild(Node* child, bool cleanup) {
     if (child->m_parent != this) return;  // it was moved away meanwhile
     auto it = std::find_if(m_children.begin(), m_children.end(),
                            [child](const RefPtr<Node>& c) { return c.get() == child; });
-    if (it != m_children.end()) m_children.erase(it);
+    if (it != m_children.end()) {
+        // Taking one out of an ordered run leaves the run ordered, one shorter.
+        if (static_cast<std::size_t>(it - m_children.begin()) < m_sortedPrefix) --m_sortedPrefix;
+        m_children.erase(it);
+        if (m_tagIndex) m_tagIndex->remove(child, child->m_tag);
+        childrenChanged();
+    }
     child->m_parent = nullptr;
     if (m_cascadeColor) child->updateDisplayedColor(Color3B::WHITE);
     if (m_cascadeOpacity) child->updateDisplayedOpacity(255);
@@ -240,6 +290,10 @@ void Node::removeAllChildren() {
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     std::vector<RefPtr<Node>> old;
     old.swap(m_children);
+    m_sortedPrefix = 0;
+    if (old.empty()) return;
+    if (m_tagIndex) m_tagIndex->clear();
+    childrenChanged();
     for (auto& child : old) {
         if (child->m_running) child->onExit();
         if (cleanup) child->cleanup();
@@ -260,21 +314,22 @@ void Node::reorderChild(Node* child, int zOrder) {
     child->m_zOrder = zOrder;
     child->m_arrivalOrder = ++g_arrivalCounter;
     m_childrenDirty = true;
+    m_sortedPrefix = 0;
+    childrenChanged();
 }
 
-void Node::sortChildrenIfNeeded() const {
-    if (!m_childrenDirty) return;
+void Node::sortChildren() const {
     m_childrenDirty = false;
     const auto before = [](const RefPtr<Node>& a, const RefPtr<Node>& b) {
-        if (a->m_zOrder != b->m_zOrder) return a->m_zOrder < b->m_zOrder;
-        return a->m_arrivalOrder < b->m_arrivalOrder;
+        return drawsBefore(a.get(), b.get());
     };
     // Usually only a few children are out of place (one reordered, a few added below the
     // top), so an insertion sort is linear; a list far out of order gets a full sort. The
-    // keys are unique, so both give the same order.
+    // keys are unique, so both give the same order. The children before m_sortedPrefix
+    // are in order already and need no look.
     const std::size_t n = m_children.size();
     std::size_t budget = 8 * n + 16;
-    for (std::size_t i = 1; i < n; ++i) {
+    for (std::size_t i = std::max<std::size_t>(m_sortedPrefix, 1); i < n; ++i) {
         if (!before(m_children[i], m_children[i - 1])) continue;
         RefPtr<Node> moving = std::move(m_children[i]);
         std::size_t j = i;
@@ -304,15 +359,34 @@ Node* Node::getChildByName(const std::string& name) const {
     return nullptr;
 }
 
-const std::vector<RefPtr<Node>>& Node::getChildren() const {
-    sortChildrenIfNeeded();
-    return m_children;
+void Node::indexChildrenByTag() {
+    if (m_tagIndex) return;
+    m_tagIndex = std::make_unique<TagIndex>();
+    for (auto& c : m_children) m_tagIndex->add(c.get());
+}
+
+std::span<Node* const> Node::childrenWithTag(int tag) const {
+    if (!m_tagIndex) return {};
+    const std::vector<Node*>* nodes = m_tagIndex->find(tag);
+    if (!nodes) return {};
+    return {nodes->data(), nodes->size()};
 }
 
 bool Node::isAncestorOf(const Node* other) const {
     for (const Node* p = other ? other->m_parent : nullptr; p; p = p->m_parent)
         if (p == this) return true;
     return false;
+}
+
+void Node::setTag(int tag) {
+    if (m_tag == tag) return;
+    const int old = m_tag;
+    m_tag = tag;
+    if (!m_parent) return;
+    // A child that is being taken off by removeAllChildren is no longer filed.
+    if (m_parent->m_tagIndex && m_parent->m_tagIndex->remove(this, old))
+        m_parent->m_tagIndex->add(this);
+    m_parent->childrenChanged();
 }
 
 void Node::setLocalZOrder(int z) {
@@ -399,8 +473,10 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
+// A node the action manager holds no record of has no actions to stop or find, so those
+// calls go no further.
 void Node::stopAllActions() {
-    getActionManager().removeAllActionsFromTarget(this);
+    if (m_actionRecord) getActionManager().removeAllActionsFromTarget(this);
 }
 
 void Node::stopAction(Action* action) {
@@ -408,15 +484,15 @@ void Node::stopAction(Action* action) {
 }
 
 void Node::stopActionByTag(int tag) {
-    getActionManager().removeActionByTag(tag, this);
+    if (m_actionRecord) getActionManager().removeActionByTag(tag, this);
 }
 
 Action* Node::getActionByTag(int tag) const {
-    return getActionManager().getActionByTag(tag, this);
+    return m_actionRecord ? getActionManager().getActionByTag(tag, this) : nullptr;
 }
 
 int Node::getNumberOfRunningActions() const {
-    return getActionManager().getNumberOfRunningActionsInTarget(this);
+    return m_actionRecord ? getActionManager().getNumberOfRunningActionsInTarget(this) : 0;
 }
 
 // --- scheduling ----------------------------------------------------------------------------

@@ -3,6 +3,8 @@
 // cascade to children, actions, scheduled callbacks and the enter/exit life cycle.
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@ class Action;
 class Renderer;
 class Scheduler;
 class ActionManager;
+struct ActionTargetRecord;
 
 // Tag of a node that was given none; every other int, negative ones included, is a real tag.
 inline constexpr int kNodeTagInvalid = INT32_MIN;
@@ -89,7 +92,10 @@ public:
     Node* getChildByTag(int tag) const;
     Node* getChildByName(const std::string& name) const;
     // Children in draw order (sorted by z, ties in arrival order).
-    const std::vector<RefPtr<Node>>& getChildren() const;
+    const std::vector<RefPtr<Node>>& getChildren() const {
+        if (m_childrenDirty) sortChildren();
+        return m_children;
+    }
     int getChildrenCount() const { return static_cast<int>(m_children.size()); }
     Node* getParent() const { return m_parent; }
     bool isAncestorOf(const Node* other) const;
@@ -98,7 +104,7 @@ public:
     void setZOrder(int z) { setLocalZOrder(z); }
     int getLocalZOrder() const { return m_zOrder; }
     int getZOrder() const { return m_zOrder; }
-    void setTag(int tag) { m_tag = tag; }
+    void setTag(int tag);
     int getTag() const { return m_tag; }
     void setName(const std::string& name) { m_name = name; }
     const std::string& getName() const { return m_name; }
@@ -175,13 +181,36 @@ public:
 
     // Ordering key for draw order ties; increases with every insertion.
     std::uint64_t getArrivalOrder() const { return m_arrivalOrder; }
+    // Whether a comes before b among the children of one parent (lower z, then earlier
+    // arrival): the order getChildren() gives.
+    static bool drawsBefore(const Node* a, const Node* b) {
+        if (a->m_zOrder != b->m_zOrder) return a->m_zOrder < b->m_zOrder;
+        return a->m_arrivalOrder < b->m_arrivalOrder;
+    }
+
+    // --- watching the children -----------------------------------------------------------
+    // Changes whenever a child is added or removed, a child is reordered (reorderChild or
+    // its own setLocalZOrder) or a child's tag changes; never otherwise. Equal numbers
+    // mean the same children in the same order with the same tags, so a caller may keep
+    // what it learned from a walk until the number moves.
+    std::uint64_t getChildrenVersion() const { return m_childrenVersion; }
+    // Keeps an index of the children by tag from now on, for a parent of many children
+    // that is asked by tag often.
+    void indexChildrenByTag();
+    // The children with the tag, in no particular order (drawsBefore orders them); empty
+    // while the index is off.
+    std::span<Node* const> childrenWithTag(int tag) const;
 
 public:
     Node();
 
 protected:
-    void sortChildrenIfNeeded() const;
+    void sortChildrenIfNeeded() const {
+        if (m_childrenDirty) sortChildren();
+    }
+    void sortChildren() const;
     void insertChild(Node* child, int zOrder);
+    void childrenChanged() { ++m_childrenVersion; }
 
     Vec2 m_position;
     Vec2 m_anchorPoint;
@@ -193,6 +222,8 @@ protected:
 
     mutable std::vector<RefPtr<Node>> m_children;
     mutable bool m_childrenDirty = false;
+    // While the children are out of order, how many at the front are known to be in order.
+    std::size_t m_sortedPrefix = 0;
     Node* m_parent = nullptr;
     int m_zOrder = 0;
     int m_tag = kNodeTagInvalid;
@@ -207,7 +238,15 @@ protected:
     std::uint8_t m_opacity = 255, m_displayedOpacity = 255;
     bool m_cascadeColor = false, m_cascadeOpacity = false;
 
+    std::uint64_t m_childrenVersion = 0;
+    struct TagIndex;
+    std::unique_ptr<TagIndex> m_tagIndex;
+    // The action manager's record of this node's actions, or null; the manager keeps it,
+    // so finding a node's actions takes no lookup.
+    ActionTargetRecord* m_actionRecord = nullptr;
+
     friend class Director;
+    friend class ActionManager;
 };
 
 }  // namespace engine

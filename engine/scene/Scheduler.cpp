@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <unordered_set>
 
@@ -36,6 +37,36 @@ struct TimerEntry {
     bool removed = false;
 };
 
+// Target addresses in a sorted vector. The set is small, asked about every callback of
+// every frame and changed by every node that leaves the scene; a hash set would allocate
+// on each change.
+class TargetSet {
+public:
+    void insert(const void* target) {
+        auto it = lowerBound(target);
+        if (it == m_targets.end() || *it != target) m_targets.insert(it, target);
+    }
+    void erase(const void* target) {
+        auto it = lowerBound(target);
+        if (it != m_targets.end() && *it == target) m_targets.erase(it);
+    }
+    std::size_t count(const void* target) const {
+        return std::binary_search(m_targets.begin(), m_targets.end(), target,
+                                  std::less<const void*>());
+    }
+    template <class F>
+    void eraseIf(F&& f) {
+        std::erase_if(m_targets, f);
+    }
+
+private:
+    std::vector<const void*>::iterator lowerBound(const void* target) {
+        return std::lower_bound(m_targets.begin(), m_targets.end(), target,
+                                std::less<const void*>());
+    }
+    std::vector<const void*> m_targets;
+};
+
 bool updateBefore(const std::unique_ptr<UpdateEntry>& a, const std::unique_ptr<UpdateEntry>& b) {
     if (a->priority != b->priority) return a->priority < b->priority;
     return a->order < b->order;
@@ -48,9 +79,11 @@ struct Scheduler::Impl {
     std::vector<std::unique_ptr<UpdateEntry>> pendingUpdates;
     std::vector<std::unique_ptr<TimerEntry>> timers;
     std::vector<std::unique_ptr<TimerEntry>> pendingTimers;
-    std::unordered_set<const void*> paused;
+    TargetSet paused;
     std::uint64_t nextOrder = 0;
     bool walking = false;
+    // Something is marked removed or waits in a side list: settle() has work.
+    bool unsettled = false;
 
     template <class F>
     void forEachUpdate(F&& f) {
@@ -85,6 +118,8 @@ struct Scheduler::Impl {
 
     // Drops marked entries and brings in the ones added during the walk.
     void settle() {
+        if (!unsettled) return;
+        unsettled = false;
         std::erase_if(updates, [](const auto& e) { return e->removed; });
         std::erase_if(timers, [](const auto& e) { return e->removed; });
         auto newUpdates = std::move(pendingUpdates);
@@ -111,7 +146,10 @@ struct Scheduler::Impl {
         t.waitingForDelay = false;
         ++t.timesExecuted;
         bool last = t.repeat >= 0 && t.timesExecuted > t.repeat;
-        if (last) t.removed = true;  // marked before the call so the callback may reschedule
+        if (last) {
+            t.removed = true;  // marked before the call so the callback may reschedule
+            unsettled = true;
+        }
         t.cb(passed);
     }
 };
@@ -150,28 +188,37 @@ void Scheduler::scheduleUpdate(const void* target, int priority, bool paused, Ca
     if (paused) im.paused.insert(target);
     auto e =
         std::make_unique<UpdateEntry>(UpdateEntry{target, priority, im.nextOrder++, std::move(cb)});
-    if (im.walking)
+    if (im.walking) {
         im.pendingUpdates.push_back(std::move(e));
-    else
+        im.unsettled = true;
+    } else {
         im.insertUpdate(std::move(e));
+    }
 }
 
 void Scheduler::unscheduleUpdate(const void* target) {
     Impl& im = *m_impl;
-    if (UpdateEntry* e = im.findUpdate(target)) e->removed = true;
+    if (UpdateEntry* e = im.findUpdate(target)) {
+        e->removed = true;
+        im.unsettled = true;
+    }
     if (!im.walking) im.settle();
 }
 
 void Scheduler::schedule(Callback cb, const void* target, const std::string& key, float interval,
                          int repeat, float delay, bool paused) {
     Impl& im = *m_impl;
-    if (TimerEntry* old = im.findTimer(key, target)) old->removed = true;
+    if (TimerEntry* old = im.findTimer(key, target)) {
+        old->removed = true;
+        im.unsettled = true;
+    }
     if (paused) im.paused.insert(target);
     auto t = std::make_unique<TimerEntry>(TimerEntry{target, key, std::max(0.0f, interval), repeat,
                                                      std::max(0.0f, delay), std::move(cb)});
     t->waitingForDelay = t->delay > 0;
     if (im.walking) {
         im.pendingTimers.push_back(std::move(t));
+        im.unsettled = true;
     } else {
         im.timers.push_back(std::move(t));
         im.settle();
@@ -180,7 +227,10 @@ void Scheduler::schedule(Callback cb, const void* target, const std::string& key
 
 void Scheduler::unschedule(const std::string& key, const void* target) {
     Impl& im = *m_impl;
-    if (TimerEntry* t = im.findTimer(key, target)) t->removed = true;
+    if (TimerEntry* t = im.findTimer(key, target)) {
+        t->removed = true;
+        im.unsettled = true;
+    }
     if (!im.walking) im.settle();
 }
 
@@ -191,10 +241,14 @@ bool Scheduler::isScheduled(const std::string& key, const void* target) const {
 void Scheduler::unscheduleAllForTarget(const void* target) {
     Impl& im = *m_impl;
     im.forEachUpdate([&](UpdateEntry& e) {
-        if (e.target == target) e.removed = true;
+        if (e.target != target) return;
+        e.removed = true;
+        im.unsettled = true;
     });
     im.forEachTimer([&](TimerEntry& t) {
-        if (t.target == target) t.removed = true;
+        if (t.target != target) return;
+        t.removed = true;
+        im.unsettled = true;
     });
     // The address may be reused by a new object, which must not start paused.
     im.paused.erase(target);
@@ -211,7 +265,8 @@ void Scheduler::unscheduleAll() {
             e.removed = true;
     });
     im.forEachTimer([](TimerEntry& t) { t.removed = true; });
-    std::erase_if(im.paused, [&](const void* t) { return !systemTargets.count(t); });
+    im.unsettled = true;
+    im.paused.eraseIf([&](const void* t) { return !systemTargets.count(t); });
     if (!im.walking) im.settle();
 }
 

@@ -327,6 +327,12 @@ std::string BoardDriver::consistencyFault(const mMapBase& board) {
     }
     for (int x = 0; x < board.columns(); ++x) {
         for (int y = 0; y < board.rows(); ++y) {
+            const engine::Vec2 cell(static_cast<float>(x), static_cast<float>(y));
+            if (board.getItemByPos(cell) != board.findItemByWalk(cell)) {
+                std::snprintf(text, sizeof text, "the piece found at (%d, %d) is not the walk's", x,
+                              y);
+                return text;
+            }
             const CellBits word = board.getCell(x, y);
             if (owners[x * kBoardMaxCells + y]) continue;
             if ((word & CELL_OCCUPIED) || (word & CELL_ID_MASK)) {

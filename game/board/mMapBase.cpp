@@ -1,5 +1,6 @@
 #include "board/mMapBase.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "board/BoardParticles.h"
@@ -47,6 +48,8 @@ bool mMapBase::init() {
     buffBox = box(1);
     glowBox = box(4);
     itemBox = box(1);
+    // Pieces are looked up by cell tag all the turn long.
+    itemBox->indexChildrenByTag();
     box(2);  // an empty layer between the pieces and the sticks
     specialBox = box(3);
     effectBox = box(4);
@@ -85,8 +88,12 @@ bool mMapBase::isInMap(int x, int y) const {
 }
 
 int mMapBase::tagOf(engine::Vec2 cell) const {
-    const int x = floorToInt(cell.x), y = floorToInt(cell.y);
-    if (!isInMap(x, y)) return -1;
+    // The floor of a coordinate lies in [0, n) exactly when the coordinate does (and a NaN
+    // in none), so the map test needs no floor; lookups by cell ask this all turn long.
+    const auto within = [](float c, int count) {
+        return c >= 0 && c < static_cast<float>(std::min(count, kBoardMaxCells));
+    };
+    if (!within(cell.x, columns()) || !within(cell.y, rows())) return -1;
     return static_cast<int>(cell.x + cell.y * mapSize.width);
 }
 
@@ -213,8 +220,23 @@ mMapBuff* mMapBase::getBuffByPos(engine::Vec2 cell) const {
 mMapItem* mMapBase::getItemByPos(engine::Vec2 cell) const {
     const int tag = tagOf(cell);
     if (tag < 0) return nullptr;
+    // Put in order as a walk over the pieces would leave them: teardown and the life-cycle
+    // calls go through the list as it stands.
+    itemBox->getChildren();
     // A piece already taken off keeps its tag until the turn cycle scores it; the piece
-    // standing in the cell is the one not collected.
+    // standing in the cell is the first one in child order not collected.
+    mMapItem* first = nullptr;
+    for (engine::Node* node : itemBox->childrenWithTag(tag)) {
+        auto* item = static_cast<mMapItem*>(node);
+        if (item->isCollected) continue;
+        if (!first || engine::Node::drawsBefore(item, first)) first = item;
+    }
+    return first;
+}
+
+mMapItem* mMapBase::findItemByWalk(engine::Vec2 cell) const {
+    const int tag = tagOf(cell);
+    if (tag < 0) return nullptr;
     for (const auto& node : itemBox->getChildren()) {
         if (node->getTag() != tag) continue;
         auto* item = static_cast<mMapItem*>(node.get());

@@ -298,6 +298,15 @@ public:
     // The tag a piece or stick takes when it is replaced and waits to be scored.
     static constexpr int kReplacedTag = -9999;
 
+    // --- per-frame upkeep: lookups by cell and the frame's end ---------------------------
+    // getItemByPos the slow way, by a walk over every piece (the check of the fast one).
+    mMapItem* findItemByWalk(engine::Vec2 cell) const;
+    // The children versions of the board and its glow box when dropBursts last left no
+    // burst on them.
+    std::uint64_t burstFreeBoardVersion = UINT64_MAX;
+    std::uint64_t burstFreeGlowVersion = UINT64_MAX;
+    void dropBurstsOf(engine::Node* parent, std::uint64_t& burstFreeVersion);
+
 private:
     bool loadLevelFile(int level);
     bool readRules();

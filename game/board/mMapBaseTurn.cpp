@@ -72,13 +72,23 @@ void mMapBase::tick(float dt) {
 void mMapBase::dropBursts() {
     // The removal bursts stand on the board itself, the sparkles of new power-ups in the
     // glow box; nothing else holds them.
-    for (engine::Node* parent : {static_cast<engine::Node*>(this), glowBox}) {
-        if (!parent) continue;
-        const auto& children = parent->getChildren();
-        for (std::size_t i = children.size(); i-- > 0;)
-            if (dynamic_cast<engine::ParticleSystem*>(children[i].get()))
-                children[i]->removeFromParent();
+    dropBurstsOf(this, burstFreeBoardVersion);
+    if (glowBox) dropBurstsOf(glowBox, burstFreeGlowVersion);
+}
+
+void mMapBase::dropBurstsOf(engine::Node* parent, std::uint64_t& burstFreeVersion) {
+    const auto& children = parent->getChildren();
+    // The same children as when a look found no burst among them: there is none now.
+    if (parent->getChildrenVersion() == burstFreeVersion) return;
+    bool dropped = false;
+    for (std::size_t i = children.size(); i-- > 0;) {
+        if (dynamic_cast<engine::ParticleSystem*>(children[i].get())) {
+            children[i]->removeFromParent();
+            dropped = true;
+        }
     }
+    // A removal may have brought others, so only a look that dropped nothing vouches.
+    if (!dropped) burstFreeVersion = parent->getChildrenVersion();
 }
 
 std::vector<engine::RefPtr<mMapItemFly>> mMapBase::ownFlights() const {

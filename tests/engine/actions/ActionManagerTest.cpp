@@ -3,6 +3,7 @@
 // enter the scene.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/actions/ActionTestSupport.h"
 #include "engine/scene/Scene.h"
@@ -231,6 +232,50 @@ TEST_F(ActionTest, ActionsRunBeforeEnteringStartWhenTheNodeEnters) {
     scene->addChild(node);
     for (int i = 0; i < 30; ++i) director.step(kFrame);
     EXPECT_NEAR(node->getPositionX(), 95, 1e-3);
+}
+
+TEST_F(ActionTest, RecordsOfNodesThatLeftServeNewcomersWithoutCrossTalk) {
+    Director& director = Director::getInstance();
+    auto scene = Scene::create();
+    director.runWithScene(scene);
+    // Nodes that leave with a cleanup are paused, then forgotten: their records go spare.
+    for (int i = 0; i < 300; ++i) {
+        auto passing = Node::create();
+        scene->addChild(passing);
+        passing->removeFromParent();
+    }
+    director.step(kFrame);
+    // One that leaves without a cleanup stays paused with what it is given meanwhile.
+    auto away = Node::create();
+    scene->addChild(away);
+    away->removeFromParentAndCleanup(false);
+    EXPECT_TRUE(actions().isTargetPaused(away));
+
+    std::vector<std::string> journal;
+    auto later = Node::create(), first = Node::create();
+    scene->addChild(later);
+    scene->addChild(first);
+    const auto note = [&journal](const char* what) {
+        return CallFunc::create([&journal, what] { journal.push_back(what); });
+    };
+    auto fromAway = note("away");
+    fromAway->setTag(5);
+    away->runAction(fromAway);
+    auto fromLater = note("later");
+    fromLater->setTag(5);
+    later->runAction(fromLater);
+    first->runAction(note("first"));
+    EXPECT_EQ(later->getActionByTag(5), fromLater.get());
+    EXPECT_EQ(first->getActionByTag(5), nullptr);
+    EXPECT_EQ(node->getActionByTag(5), nullptr);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0);
+    director.step(kFrame);
+    // Targets step in the order they first came, the one held paused not at all.
+    EXPECT_EQ(journal, (std::vector<std::string>{"later", "first"}));
+    scene->addChild(away);
+    director.step(kFrame);
+    EXPECT_EQ(journal, (std::vector<std::string>{"later", "first", "away"}));
+    EXPECT_EQ(actions().getNumberOfRunningActions(), 0);
 }
 
 TEST_F(ActionTest, DirectorTimeScaleSpeedsUpActions) {

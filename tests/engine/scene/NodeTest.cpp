@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -168,6 +170,116 @@ TEST_F(NodeTest, UpdateMayRemoveTheNodeAndASibling) {
     EXPECT_EQ(scene->getChildrenCount(), 0);
     EXPECT_EQ(secondCalls, 0);
     EXPECT_FALSE(second->isScheduled("count"));
+}
+
+TEST_F(NodeTest, ChildrenVersionMovesWithEveryChangeOfTheListAndOnlyThen) {
+    auto parent = Node::create();
+    auto other = Node::create();
+    auto a = named("a"), b = named("b"), stranger = named("stranger");
+    parent->addChild(a, 0, 1);
+    parent->addChild(b, 1, 2);
+    other->addChild(stranger);
+    const struct {
+        const char* label;
+        std::function<void()> change;
+        bool moves;
+    } cases[] = {
+        {"add", [&] { parent->addChild(named("c"), -1); }, true},
+        {"sort after the add", [&] { parent->getChildren(); }, false},
+        {"reorder", [&] { parent->reorderChild(a, 3); }, true},
+        {"a child's own z", [&] { b->setLocalZOrder(-4); }, true},
+        {"a child's tag", [&] { a->setTag(9); }, true},
+        {"the same tag again", [&] { a->setTag(9); }, false},
+        {"a child of another parent", [&] { stranger->setTag(5); }, false},
+        {"a child's position", [&] { a->setPosition(3, 4); }, false},
+        {"remove", [&] { b->removeFromParent(); }, true},
+        {"remove a node that is no child", [&] { parent->removeChild(stranger); }, false},
+        {"remove all", [&] { parent->removeAllChildren(); }, true},
+        {"remove all of none", [&] { parent->removeAllChildren(); }, false},
+    };
+    for (const auto& c : cases) {
+        const std::uint64_t before = parent->getChildrenVersion();
+        c.change();
+        EXPECT_EQ(parent->getChildrenVersion() != before, c.moves) << c.label;
+    }
+}
+
+// Adds, removals, retags (of children and of detached nodes), reorders and sorts at random:
+// the index files exactly the children of each tag, and the list always ends in draw order.
+TEST_F(NodeTest, TagIndexAndOrderMatchAWalkThroughRandomChanges) {
+    std::mt19937 random(7);
+    const auto pick = [&random](int n) { return static_cast<int>(random() % n); };
+    const int tags[] = {-9999, -1, 0, 1, 2, 3, 1023, 1024, 5000, kNodeTagInvalid};
+    auto parent = Node::create();
+    std::vector<RefPtr<Node>> pool;
+    for (int i = 0; i < 24; ++i) pool.push_back(Node::create());
+    for (int i = 0; i < 5; ++i) parent->addChild(pool[i], pick(3), tags[pick(10)]);
+    parent->indexChildrenByTag();  // built over children already there
+
+    for (int round = 0; round < 3000; ++round) {
+        RefPtr<Node> node = pool[pick(24)];
+        switch (pick(round % 500 == 499 ? 7 : 6)) {
+            case 0:
+                if (!node->getParent()) parent->addChild(node, pick(5) - 2, tags[pick(10)]);
+                break;
+            case 1:
+                node->removeFromParent();
+                break;
+            case 2:
+                node->setTag(tags[pick(10)]);
+                break;
+            case 3:
+                parent->reorderChild(node, pick(5) - 2);
+                break;
+            case 4:
+                node->setLocalZOrder(pick(5) - 2);
+                break;
+            case 5:
+                parent->getChildren();  // a sort between changes
+                break;
+            default:
+                parent->removeAllChildren();
+                break;
+        }
+        const auto& children = parent->getChildren();
+        ASSERT_TRUE(std::is_sorted(children.begin(), children.end(),
+                                   [](const RefPtr<Node>& x, const RefPtr<Node>& y) {
+                                       return Node::drawsBefore(x.get(), y.get());
+                                   }))
+            << "round " << round;
+        for (int tag : tags) {
+            std::vector<Node*> walked, indexed;
+            for (const auto& c : children)
+                if (c->getTag() == tag) walked.push_back(c.get());
+            for (Node* c : parent->childrenWithTag(tag)) indexed.push_back(c);
+            std::sort(indexed.begin(), indexed.end(), Node::drawsBefore);
+            ASSERT_EQ(indexed, walked) << "round " << round << " tag " << tag;
+        }
+    }
+}
+
+TEST_F(NodeTest, TagIndexIsOffUntilAskedAndForgetsChildrenTakenOffByRemoveAll) {
+    std::vector<std::string> journal;
+    auto scene = Scene::create();
+    Director::getInstance().runWithScene(scene);
+    auto parent = Node::create();
+    scene->addChild(parent);
+    auto leaving = hooked("leaving", journal);
+    parent->addChild(leaving, 0, 4);
+    EXPECT_TRUE(parent->childrenWithTag(4).empty());
+    parent->indexChildrenByTag();
+    ASSERT_EQ(parent->childrenWithTag(4).size(), 1u);
+    // On its way out the child takes a new tag and a newcomer arrives under it.
+    auto newcomer = named("newcomer");
+    leaving->exit = [&](Hooked* self) {
+        self->setTag(7);
+        parent->addChild(newcomer, 0, 7);
+    };
+    parent->removeAllChildren();
+    EXPECT_TRUE(parent->childrenWithTag(4).empty());
+    ASSERT_EQ(parent->childrenWithTag(7).size(), 1u);
+    EXPECT_EQ(parent->childrenWithTag(7)[0], newcomer.get());
+    EXPECT_EQ(leaving->getTag(), 7);
 }
 
 struct TransformCase {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -161,6 +163,52 @@ TEST(SchedulerTest, UnscheduleAllKeepsSystemUpdates) {
     s.update(0.1f);
     EXPECT_EQ(system, 1);
     EXPECT_EQ(user, 0);
+}
+
+// Pauses, resumes, paused schedules and unscheduling at random over many targets: the
+// paused state answers as a plain set does, and only unpaused targets are called.
+TEST(SchedulerTest, PausedTargetsFollowEveryPauseResumeAndUnschedule) {
+    Scheduler s;
+    int targets[40];
+    std::vector<int> calls(40, 0), expectedCalls(40, 0);
+    std::set<const void*> paused, scheduled;
+    std::mt19937 random(11);
+    for (int round = 0; round < 2000; ++round) {
+        const int i = static_cast<int>(random() % 40);
+        const void* target = &targets[i];
+        switch (random() % 4) {
+            case 0:
+                s.pauseTarget(target);
+                paused.insert(target);
+                break;
+            case 1:
+                s.resumeTarget(target);
+                paused.erase(target);
+                break;
+            case 2: {
+                const bool heldBack = random() % 2 == 0;
+                s.scheduleUpdate(target, i % 3, heldBack, [&calls, i](float) { ++calls[i]; });
+                // A second schedule of the same target changes nothing, its pause included.
+                if (heldBack && !scheduled.count(target)) paused.insert(target);
+                scheduled.insert(target);
+                break;
+            }
+            default:
+                s.unscheduleAllForTarget(target);
+                paused.erase(target);
+                scheduled.erase(target);
+                break;
+        }
+        s.update(0.1f);
+        for (int t = 0; t < 40; ++t) {
+            if (scheduled.count(&targets[t]) && !paused.count(&targets[t])) ++expectedCalls[t];
+            ASSERT_EQ(s.isTargetPaused(&targets[t]), paused.count(&targets[t]) == 1)
+                << "round " << round << " target " << t;
+        }
+        ASSERT_EQ(calls, expectedCalls) << "round " << round;
+    }
+    s.unscheduleAll();
+    for (int t = 0; t < 40; ++t) EXPECT_FALSE(s.isTargetPaused(&targets[t]));
 }
 
 }  // namespace

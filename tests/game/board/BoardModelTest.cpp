@@ -2,6 +2,8 @@
 // extents, effects and the banner, and the pieces' own animations.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "BoardTestSupport.h"
 #include "board/BoardHudHeadless.h"
 #include "board/mMapEffect.h"
@@ -53,6 +55,27 @@ TEST_F(ModelTest, PuttingAPieceReplacesOnlyTheItemPart) {
     }
 }
 
+TEST_F(ModelTest, CellTagsFollowTheFloorOfEachCoordinate) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        engine::Vec2 cell;
+        int tag;
+    } cases[] = {
+        {{0, 0}, 0},     {{5, 4}, 29},      {{2.5f, 1.5f}, 11}, {{5.99f, 4.99f}, 35},
+        {{-0.0f, 0}, 0}, {{-0.01f, 0}, -1}, {{0, -0.01f}, -1},  {{6, 0}, -1},
+        {{0, 5}, -1},    {{nan, 0}, -1},    {{0, nan}, -1},     {{inf, 0}, -1},
+        {{-inf, 0}, -1}, {{-1e10f, 0}, -1}, {{1e10f, 1}, -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(board->tagOf(c.cell), c.tag) << c.cell.x << "," << c.cell.y;
+    // The map never reaches past the grid's 11 cells, whatever its size says.
+    board->mapSize = engine::Size(14, 14);
+    EXPECT_EQ(board->tagOf({10.5f, 10.5f}), static_cast<int>(10.5f + 10.5f * 14));
+    EXPECT_EQ(board->tagOf({11, 0}), -1);
+    EXPECT_EQ(board->tagOf({0, 11}), -1);
+}
+
 TEST_F(ModelTest, PointsFindCellsByFloorAndNothingOutsideTheMap) {
     mMapItem* rightmost = put(1, 5, 2);
     mMapItem* nextRowFirst = put(2, 0, 3);
@@ -79,6 +102,51 @@ TEST_F(ModelTest, PointsFindCellsByFloorAndNothingOutsideTheMap) {
     board->addCellBits(0, 11, CELL_LOCKED);
     for (int x = 0; x < 6; ++x)
         for (int y = 0; y < 5; ++y) EXPECT_FALSE(board->getCell(x, y) & CELL_LOCKED);
+}
+
+// Two pieces under one tag happen while a wave runs: the one taken off keeps its tag until
+// it is scored. The lookup answers the first in child order not collected, as a walk does.
+TEST_F(ModelTest, CellLookupAnswersAsAWalkThroughRetagsReordersAndCollections) {
+    const auto expectAsWalk = [this](const char* step) {
+        for (int x = 0; x < board->columns(); ++x)
+            for (int y = 0; y < board->rows(); ++y) {
+                const engine::Vec2 cell(static_cast<float>(x), static_cast<float>(y));
+                EXPECT_EQ(board->getItemByPos(cell), board->findItemByWalk(cell))
+                    << step << " at " << x << "," << y;
+            }
+    };
+    const engine::Vec2 shared(2, 2), beside(3, 2);
+    mMapItem* older = put(1, 2, 2);
+    mMapItem* newer = put(2, 2, 2);
+    mMapItem* there = put(3, 3, 2);
+    EXPECT_EQ(board->getItemByPos(shared), older);
+    expectAsWalk("two under one tag");
+    older->isCollected = true;
+    EXPECT_EQ(board->getItemByPos(shared), newer);
+    expectAsWalk("the first collected");
+    older->isCollected = false;
+    board->itemBox->reorderChild(older, 2);
+    EXPECT_EQ(board->getItemByPos(shared), newer);
+    expectAsWalk("the first drawn on top");
+    newer->setLocalZOrder(3);
+    EXPECT_EQ(board->getItemByPos(shared), older);
+    expectAsWalk("the other drawn higher");
+    newer->setTag(board->tagOf(beside));
+    EXPECT_EQ(board->getItemByPos(shared), older);
+    EXPECT_EQ(board->getItemByPos(beside), there);  // drawn below the newcomer
+    expectAsWalk("moved beside");
+    older->setTag(mMapBase::kReplacedTag);
+    EXPECT_EQ(board->getItemByPos(shared), nullptr);
+    expectAsWalk("replaced");
+    there->removeFromParent();
+    EXPECT_EQ(board->getItemByPos(beside), newer);
+    expectAsWalk("removed");
+    board->itemBox->removeAllChildren();
+    EXPECT_EQ(board->getItemByPos(beside), nullptr);
+    expectAsWalk("emptied");
+    put(4, 2, 2);
+    EXPECT_EQ(board->getItemByPos(shared)->index, 4);
+    expectAsWalk("filled again");
 }
 
 TEST_F(ModelTest, SelectionMovesToTheNewPieceAndCanBeCleared) {

@@ -193,6 +193,42 @@ TEST_F(TurnLogicOnlyTest, TheDriverPlaysShippedLevelsInAFewFramesAMove) {
     }
 }
 
+TEST_F(TurnLogicOnlyTest, BurstsGoAtTheEndOfTheFrameTheyCameInEvenAfterQuietFrames) {
+    auto board = makePictureBoard(kCascade, 2);
+    board->setLogicOnly(true);
+    scene->addChild(board.get(), 1);
+    auto& director = engine::Director::getInstance();
+    const auto bursts = [](const engine::Node& parent) {
+        int n = 0;
+        for (const auto& c : parent.getChildren())
+            n += dynamic_cast<const engine::ParticleSystem*>(c.get()) ? 1 : 0;
+        return n;
+    };
+    auto keeper = engine::Node::create();
+    board->addChild(keeper.get(), 999);
+    for (int frame = 0; frame < 5; ++frame) director.step(1.0f / 60);
+    const struct {
+        const char* label;
+        bool onBoard, inGlow;
+    } cases[] = {{"board and glow box", true, true},
+                 {"the board alone", true, false},
+                 {"the glow box alone", false, true}};
+    for (const auto& c : cases) {
+        if (c.onBoard) board->addChild(engine::ParticleSystem::create(4).get(), 999);
+        if (c.inGlow) board->glowBox->addChild(engine::ParticleSystem::create(4).get(), 2);
+        director.step(1.0f / 60);
+        EXPECT_EQ(bursts(*board), 0) << c.label;
+        EXPECT_EQ(bursts(*board->glowBox), 0) << c.label;
+        director.step(1.0f / 60);  // a quiet frame between
+    }
+    EXPECT_EQ(keeper->getParent(), board.get());
+    // A reorder changes the children without adding any burst: nothing is lost.
+    board->reorderChild(keeper.get(), 5);
+    director.step(1.0f / 60);
+    EXPECT_EQ(keeper->getParent(), board.get());
+    board->removeFromParent();
+}
+
 TEST_F(TurnLogicOnlyTest, ALogicOnlyBoardShowsNoEffectsWhilePowerUpsAndGunsPlay) {
     engine::FileUtils::getInstance().setResourceRoots(
         {PAVIX_GENERATED_ASSETS, PAVIX_SOURCE_ASSETS});

@@ -149,6 +149,12 @@ public:
     // Draws a refill id for the landing cell; 0 when the pool cannot give one there.
     int drawRefillId(engine::Vec2 landing);
 
+    // --- gravity: the pieces a pass need not try ---------------------------------------
+    // Per column x, bit y is set when a piece standing in (x, y) would fall or slide on the
+    // grid as it is now (fallDown's rule for every cell of the 11 by 11 grid at once).
+    using CellColumns = std::array<std::uint16_t, kBoardMaxCells>;
+    CellColumns movableCells() const;
+
     // --- possible moves and shuffle ---------------------------------------------------
     // One point list per possible swap that would complete a run.
     using PointList = std::vector<engine::Vec2>;

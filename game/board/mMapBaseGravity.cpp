@@ -2,7 +2,9 @@
 // diagonally into cells nothing can fill from above, and the spawners drop new pieces
 // from the weighted pool. The grid changes at once; the piece animations follow.
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "board/itemMaker.h"
 #include "board/mMapBase.h"
@@ -45,7 +47,117 @@ int blankRow(const mMapBase& b, int x, int y) {
     return y;
 }
 
+using Column = std::uint16_t;
+
+constexpr Column rowBit(int y) {
+    return static_cast<Column>(1u << y);
+}
+
+// What gravity reads of a cell, one 12-bit lane a property, so that a column's words
+// shifted by their rows and or-ed together give every property's row mask at once.
+enum Lane { kHole, kBlock, kWall, kOpen, kHeld, kLanes };
+constexpr int kLaneBits = 12;
+static_assert(kLanes * kLaneBits <= 64 && kBoardMaxCells < kLaneBits);
+
+// The gravity bits of a word, packed: occupied, wall below, hole and lock from bit 10 on
+// (four bits at 0, 2, 4 and 5), playable at 6.
+constexpr unsigned gravityCode(CellBits word) {
+    return ((word >> 10) & 0x3fu) | ((word >> 23) & 0x40u);
+}
+
+constexpr std::uint64_t lanesOf(unsigned code) {
+    const CellBits word =
+        (static_cast<CellBits>(code & 0x3fu) << 10) | (static_cast<CellBits>(code & 0x40u) << 23);
+    const bool hole = word & CELL_VOID, taken = word & (CELL_OCCUPIED | CELL_LOCKED);
+    const bool wall = word & CELL_WALL_BELOW;
+    std::uint64_t lanes = 0;
+    const auto set = [&lanes](Lane lane) { lanes |= std::uint64_t{1} << (lane * kLaneBits); };
+    if (hole) set(kHole);
+    if (!hole && taken) set(kBlock);                         // a fall stops above it
+    if (!hole && !taken && wall) set(kWall);                 // a fall stops in it
+    if ((word & CELL_PLAYABLE) && !taken) set(kOpen);        // a slide may end in it
+    if (word & (CELL_WALL_BELOW | CELL_LOCKED)) set(kHeld);  // a piece in it stays
+    return lanes;
+}
+
+constexpr std::array<std::uint64_t, 128> kLanesByCode = [] {
+    std::array<std::uint64_t, 128> table{};
+    for (unsigned code = 0; code < table.size(); ++code) table[code] = lanesOf(code);
+    return table;
+}();
+
+Column lane(std::uint64_t lanes, Lane which) {
+    return static_cast<Column>((lanes >> (which * kLaneBits)) & ((1u << kLaneBits) - 1));
+}
+
+// The rows whose first cell below that is not a hole is in `cells`: holes pass the answer
+// up from below (row y + 1 is below row y).
+Column firstPastHoles(Column cells, Column holes) {
+    Column found = cells, through = holes;
+    for (int step = 1; step < kBoardMaxCells; step *= 2) {
+        found |= through & static_cast<Column>(found >> step);
+        through &= static_cast<Column>(through >> step);
+    }
+    return static_cast<Column>(found >> 1);
+}
+
+// The rows of one column a piece would drop straight from (blankRow's rule): the first
+// cell below that is not a hole is a wall's cell, which it enters, or an empty cell with
+// a piece, lock or wall somewhere further down to stop on.
+Column straightFalls(std::uint64_t lanes, int end) {
+    const Column holes = lane(lanes, kHole), walls = lane(lanes, kWall);
+    const Column stops = lane(lanes, kBlock) | walls;
+    const Column empty = static_cast<Column>(~(holes | stops) & (rowBit(end) - 1));
+    const Column aboveLowestStop = stops ? static_cast<Column>(std::bit_floor(stops) - 1) : 0;
+    return firstPastHoles(walls, holes) | (firstPastHoles(empty, holes) & aboveLowestStop);
+}
+
+// Whether the walk has to try a piece in this cell: always off the 11 by 11 grid.
+bool mayMove(const mMapBase::CellColumns& cells, engine::Vec2 cell) {
+    const int x = toInt(cell.x), y = toInt(cell.y);
+    if (x < 0 || y < 0 || x >= kBoardMaxCells || y >= kBoardMaxCells) return true;
+    return (cells[static_cast<std::size_t>(x)] & rowBit(y)) != 0;
+}
+
+// A piece left or entered the cell: every piece whose fall (the rows above, same column)
+// or slide (the row above, next columns) reads it may move now.
+void markChanged(mMapBase::CellColumns& cells, engine::Vec2 cell) {
+    const int x = toInt(cell.x), y = toInt(cell.y);
+    if (x < 0 || y < 0 || x >= kBoardMaxCells || y >= kBoardMaxCells) return;
+    cells[static_cast<std::size_t>(x)] |= static_cast<Column>(rowBit(y) - 1);
+    if (y == 0) return;
+    if (x > 0) cells[static_cast<std::size_t>(x - 1)] |= rowBit(y - 1);
+    if (x + 1 < kBoardMaxCells) cells[static_cast<std::size_t>(x + 1)] |= rowBit(y - 1);
+}
+
 }  // namespace
+
+mMapBase::CellColumns mMapBase::movableCells() const {
+    const int cols = std::min(columns(), kBoardMaxCells);
+    const int end = std::min(rows(), kBoardMaxCells);
+    std::array<std::uint64_t, kBoardMaxCells> lanes{};
+    CellColumns cells{};
+    for (int x = 0; x < cols; ++x) {
+        const CellBits* column = &grid[static_cast<std::size_t>(x * kBoardMaxCells)];
+        std::uint64_t packed = 0;
+        for (int y = 0; y < end; ++y) packed |= kLanesByCode[gravityCode(column[y])] << y;
+        lanes[static_cast<std::size_t>(x)] = packed;
+        cells[static_cast<std::size_t>(x)] = straightFalls(packed, end);
+    }
+    // A slide from (x, y) passes a wall, hole or lock at (sx, y) into a free cell below it.
+    const auto slideInto = [&lanes, cols](int sx) -> Column {
+        if (sx < 0 || sx >= cols) return 0;
+        const std::uint64_t l = lanes[static_cast<std::size_t>(sx)];
+        return (lane(l, kHeld) | lane(l, kHole)) & static_cast<Column>(lane(l, kOpen) >> 1);
+    };
+    // Columns past the map's right edge get their slides too: a piece there slides back in.
+    for (int x = 0; x < kBoardMaxCells; ++x) {
+        const auto at = static_cast<std::size_t>(x);
+        const Column held = lane(lanes[at], kHeld);
+        cells[at] = (cells[at] | slideInto(x - 1) | slideInto(x + 1)) & static_cast<Column>(~held);
+    }
+    return cells;
+}
 
 engine::Vec2 mMapBase::getBlankPos(int x, int y) const {
     return engine::Vec2(x, blankRow(*this, x, y));
@@ -149,6 +261,9 @@ bool mMapBase::anyPieceAnimating() const {
 
 bool mMapBase::gravityPass() {
     isBoardMoving = false;
+    // Only pieces in cells marked here, or next to a cell a piece has left or entered
+    // since, can move; fallDown would answer false for the rest.
+    CellColumns movable = movableCells();
     // A fall may reorder nothing, but hold the pieces while the pass walks them.
     const auto& children = itemBox->getChildren();
     for (std::size_t i = 0; i < children.size(); ++i) {
@@ -159,9 +274,14 @@ bool mMapBase::gravityPass() {
             needCheckDelete = true;
             continue;
         }
-        if (item->getPos().x >= 0 && item->needDropAnim) item->playDropAnim();
-        const bool moved = fallDown(item);
-        if (moved) ++passChanges;
+        const engine::Vec2 from = item->getPos();
+        if (from.x >= 0 && item->needDropAnim) item->playDropAnim();
+        const bool moved = mayMove(movable, from) && fallDown(item);
+        if (moved) {
+            ++passChanges;
+            markChanged(movable, from);
+            markChanged(movable, item->getPos());
+        }
         if (!isBoardMoving) isBoardMoving = moved;
         if (isBoardMoving) needCheckDelete = true;
     }

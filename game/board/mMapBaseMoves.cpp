@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <utility>
 
 #include "board/mMapBase.h"
 #include "board/mMapItem.h"
@@ -13,33 +12,28 @@
 
 namespace {
 
-constexpr int kNoRight = 2;
-constexpr int kNoDown = 4;
 constexpr int kInnerLast = kBoardMaxCells - 2;
 
 int toInt(float v) {
     return static_cast<int>(std::floor(v));
 }
 
-// The grid the search runs on: the board's words and their item parts, each with a ring
-// of zero cells around the map, so the run walks need no bound checks (a trial piece is
-// never 0, so it never matches the ring or a cell outside the map).
+// The item parts of the board's words with a ring of zero cells around the map, so the run
+// walks need no bound checks (a trial piece is never 0, so it never matches the ring or a
+// cell outside the map).
 struct SearchGrid {
     static constexpr int kSide = kBoardMaxCells + 2;
     static constexpr int kAcross = kSide;  // index step to the next column
-    std::array<CellBits, kSide * kSide> words{};
     std::array<CellBits, kSide * kSide> items{};
 
     static int at(int x, int y) { return (x + 1) * kSide + (y + 1); }
-    CellBits word(int x, int y) const { return words[static_cast<std::size_t>(at(x, y))]; }
-    CellBits item(int x, int y) const { return items[static_cast<std::size_t>(at(x, y))]; }
     CellBits itemAt(int i) const { return items[static_cast<std::size_t>(i)]; }
 
-    // How far equal items reach from index i in steps of step, both ways.
-    void reach(CellBits id, int i, int step, int& before, int& after) const {
-        before = after = 0;
-        while (itemAt(i - step * (before + 1)) == id) ++before;
-        while (itemAt(i + step * (after + 1)) == id) ++after;
+    // How many cells from i on, one step at a time, hold id (i itself not counted).
+    int run(CellBits id, int i, int step) const {
+        int n = 0;
+        while (itemAt(i + step * (n + 1)) == id) ++n;
+        return n;
     }
 };
 
@@ -50,99 +44,128 @@ bool movable(CellBits word) {
     return (id >= 1 && id <= 12) || id == TileGID_ITEM_Key;
 }
 
-// Runs the search and appends one list per trial piece that completes a run to out; with
-// no out it stops at the first such trial. Answers whether any was found.
-bool searchMoves(const mMapBase& board, std::vector<mMapBase::PointList>* out) {
+// How far a trial piece's equal neighbours reach: left and right in its row, up and down
+// in its column, and which of the two lines make a run.
+struct Reach {
+    int left = 0, right = 0, up = 0, down = 0;
+    bool across = false, column = false;
+};
+
+// Whether the piece id, swapped into index i from its neighbour at i + from, completes a
+// run. The grid is read unswapped: the neighbour's cell then holds the other piece, which
+// differs from id, so no run reaches that way, and no other walk passes either cell.
+// Most trials have no equal neighbour at all, so that is looked at first.
+template <int from>
+bool completesRun(const SearchGrid& g, CellBits id, int i, Reach& r) {
+    constexpr int kA = SearchGrid::kAcross;
+    const auto equal = [&g, id, i](int step) { return step != from && g.itemAt(i + step) == id; };
+    const bool sideways = equal(-kA) || equal(kA);
+    const bool upright = equal(-1) || equal(1);
+    if (!sideways && !upright) return false;
+    if (sideways) {
+        r.left = from == -kA ? 0 : g.run(id, i, -kA);
+        r.right = from == kA ? 0 : g.run(id, i, kA);
+    }
+    if (upright) {
+        r.up = from == -1 ? 0 : g.run(id, i, -1);
+        r.down = from == 1 ? 0 : g.run(id, i, 1);
+    }
+    r.across = r.left + r.right >= 2;
+    r.column = r.up + r.down >= 2;
+    return r.across || r.column;
+}
+
+// The list of a trial that completes a run: the row's pieces, then the column's; the trial
+// piece itself is named at the cell (px, py) it stands in now. Made at its final size, so
+// one allocation a list.
+void appendList(std::vector<mMapBase::PointList>& out, const Reach& r, int x, int y, int px,
+                int py) {
+    const int acrossCount = r.across ? r.left + r.right + 1 : 0;
+    const int columnCount = r.column ? r.up + r.down + (r.across ? 0 : 1) : 0;
+    mMapBase::PointList& list =
+        out.emplace_back(static_cast<std::size_t>(acrossCount + columnCount));
+    engine::Vec2* point = list.data();
+    const auto cell = [](int cx, int cy) {
+        return engine::Vec2(static_cast<float>(cx), static_cast<float>(cy));
+    };
+    engine::Vec2* trialPoint = nullptr;
+    if (r.across) {
+        trialPoint = point + r.left;
+        for (int c = x - r.left; c <= x + r.right; ++c) *point++ = cell(c, y);
+    }
+    if (r.column) {
+        for (int row = y - r.up; row < y; ++row) *point++ = cell(x, row);
+        if (!r.across) trialPoint = point++;
+        for (int row = y + 1; row <= y + r.down; ++row) *point++ = cell(x, row);
+    }
+    *trialPoint = cell(px, py);
+}
+
+// One search: with no out it stops at the first trial that completes a run.
+struct MoveSearch {
     SearchGrid g;
+    std::vector<mMapBase::PointList>* out = nullptr;
+    bool found = false;
+
+    // The piece id swapped into (x, y) from (px, py); false once the search may stop.
+    template <int from>
+    bool trial(CellBits id, int x, int y, int px, int py) {
+        Reach reach;
+        if (!completesRun<from>(g, id, SearchGrid::at(x, y), reach)) return true;
+        found = true;
+        if (!out) return false;
+        appendList(*out, reach, x, y, px, py);
+        return true;
+    }
+};
+
+// Runs the search and appends one list per trial piece that completes a run to out; with
+// no out it stops at the first such trial. Answers whether any was found. Swaps are tried
+// row by row, left to right, each cell with its right neighbour and then the one below;
+// both cells must hold movable pieces (a neighbour in the map's outer ring need only be
+// playable), the pieces must differ, and no wall may part them.
+bool searchMoves(const mMapBase& board, std::vector<mMapBase::PointList>* out) {
+    MoveSearch search;
+    search.out = out;
+    SearchGrid& g = search.g;
     const int cols = std::min(board.columns(), kBoardMaxCells);
     const int rows = std::min(board.rows(), kBoardMaxCells);
     for (int x = 0; x < cols; ++x) {
         for (int y = 0; y < rows; ++y) {
             const CellBits w = board.grid[static_cast<std::size_t>(x * kBoardMaxCells + y)];
-            const auto i = static_cast<std::size_t>(SearchGrid::at(x, y));
-            g.words[i] = w;
-            g.items[i] = w & CELL_ITEM_MASK;
+            g.items[static_cast<std::size_t>(SearchGrid::at(x, y))] = w & CELL_ITEM_MASK;
         }
     }
-
-    std::array<int, kBoardMaxCells * kBoardMaxCells + kBoardMaxCells> skip{};
-    const auto ex = [&skip](int x, int y) -> int& {
-        return skip[static_cast<std::size_t>((x + 1) * kBoardMaxCells + y)];
+    const auto wordAt = [&board](int x, int y) {
+        return board.grid[static_cast<std::size_t>(x * kBoardMaxCells + y)];
     };
-    for (int y = 1; y <= kInnerLast; ++y) {
-        for (int x = 1; x <= kInnerLast; ++x) {
-            const CellBits word = g.word(x, y);
-            if (!movable(word)) {
-                ex(x, y) |= kNoRight | kNoDown;
-                ex(x, y - 1) |= kNoDown;
-                ex(x - 1, y) |= kNoRight;
-            }
-            const CellBits item = word & CELL_ITEM_MASK;
-            if ((word & CELL_WALL_BELOW) || item == g.item(x, y + 1) ||
-                !(g.word(x, y + 1) & CELL_PLAYABLE))
-                ex(x, y) |= kNoDown;
-            if ((word & CELL_WALL_RIGHT) || item == g.item(x + 1, y) ||
-                !(g.word(x + 1, y) & CELL_PLAYABLE))
-                ex(x, y) |= kNoRight;
-        }
-    }
-
-    bool found = false;
-    // The runs of the piece now standing at (x, y), reported at its present cell (px, py);
-    // false once the search may stop.
-    const auto trial = [&](int x, int y, int px, int py) {
-        const int i = SearchGrid::at(x, y);
-        const CellBits id = g.itemAt(i);
-        // Most trials have no equal side neighbour at all.
-        const bool sideways =
-            g.itemAt(i - SearchGrid::kAcross) == id || g.itemAt(i + SearchGrid::kAcross) == id;
-        const bool upright = g.itemAt(i - 1) == id || g.itemAt(i + 1) == id;
-        if (!sideways && !upright) return true;
-        int left = 0, right = 0, up = 0, down = 0;
-        if (sideways) g.reach(id, i, SearchGrid::kAcross, left, right);
-        if (upright) g.reach(id, i, 1, up, down);
-        const bool across = left + right >= 2, column = up + down >= 2;
-        if (!across && !column) return true;
-        found = true;
-        if (!out) return false;
-        // Built in place at its final size: one allocation a list.
-        mMapBase::PointList& list = out->emplace_back();
-        list.reserve(static_cast<std::size_t>((across ? left + right + 1 : 0) +
-                                              (column ? up + down + (across ? 0 : 1) : 0)));
-        const auto add = [&](int cx, int cy) {
-            if (cx == x && cy == y)
-                list.emplace_back(static_cast<float>(px), static_cast<float>(py));
-            else
-                list.emplace_back(static_cast<float>(cx), static_cast<float>(cy));
-        };
-        if (across)
-            for (int c = x - left; c <= x + right; ++c) add(c, y);
-        if (column)
-            for (int r = y - up; r <= y + down; ++r)
-                if (!(across && r == y)) add(x, r);
-        return true;
+    const auto swapsWith = [](CellBits word, CellBits other, bool farInRing) {
+        return (other & CELL_PLAYABLE) && (other & CELL_ITEM_MASK) != (word & CELL_ITEM_MASK) &&
+               (farInRing || movable(other));
     };
-    const auto swapItems = [&g](int ax, int ay, int bx, int by) {
-        std::swap(g.items[static_cast<std::size_t>(SearchGrid::at(ax, ay))],
-                  g.items[static_cast<std::size_t>(SearchGrid::at(bx, by))]);
-    };
+    constexpr int kA = SearchGrid::kAcross;
     for (int y = 1; y < rows - 1; ++y) {
         for (int x = 1; x < cols - 1; ++x) {
-            if (!(ex(x, y) & kNoRight)) {
-                swapItems(x, y, x + 1, y);
-                const bool go = trial(x, y, x + 1, y) && trial(x + 1, y, x, y);
-                swapItems(x, y, x + 1, y);
-                if (!go) return found;
+            const CellBits word = wordAt(x, y);
+            if (!movable(word)) continue;
+            const CellBits item = word & CELL_ITEM_MASK;
+            const CellBits right = wordAt(x + 1, y);
+            if (!(word & CELL_WALL_RIGHT) && swapsWith(word, right, x + 1 > kInnerLast)) {
+                const CellBits other = right & CELL_ITEM_MASK;
+                if (!search.trial<kA>(other, x, y, x + 1, y) ||
+                    !search.trial<-kA>(item, x + 1, y, x, y))
+                    return search.found;
             }
-            if (!(ex(x, y) & kNoDown)) {
-                swapItems(x, y, x, y + 1);
-                const bool go = trial(x, y, x, y + 1) && trial(x, y + 1, x, y);
-                swapItems(x, y, x, y + 1);
-                if (!go) return found;
+            const CellBits below = wordAt(x, y + 1);
+            if (!(word & CELL_WALL_BELOW) && swapsWith(word, below, y + 1 > kInnerLast)) {
+                const CellBits other = below & CELL_ITEM_MASK;
+                if (!search.trial<1>(other, x, y, x, y + 1) ||
+                    !search.trial<-1>(item, x, y + 1, x, y))
+                    return search.found;
             }
         }
     }
-    return found;
+    return search.found;
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // and never fill a cell that is still taken.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "BoardPicture.h"
 #include "board/BoardDriver.h"
 #include "engine/actions/Actions.h"
@@ -23,6 +25,56 @@ protected:
     }
     engine::RefPtr<mMapBase> board;
 };
+
+// A random board with everything gravity reads: holes, locks, walls, blockers, frozen
+// pieces, gaps off the board and spawners on the top row.
+Picture randomPicture(std::mt19937& rng) {
+    const int width = 3 + static_cast<int>(rng() % 9), height = 3 + static_cast<int>(rng() % 9);
+    static const std::string kCells = "........123456123456oXB# ";
+    Picture rows(static_cast<std::size_t>(height),
+                 std::string(static_cast<std::size_t>(width), '.'));
+    for (int y = 0; y < height; ++y)
+        for (char& c : rows[static_cast<std::size_t>(y)])
+            c = y == 0 && rng() % 2 ? 'S' : kCells[rng() % kCells.size()];
+    return rows;
+}
+
+void decorate(mMapBase& b, std::mt19937& rng) {
+    for (int x = 0; x < b.columns(); ++x)
+        for (int y = 0; y < b.rows(); ++y)
+            if (rng() % 8 == 0) b.addCellBits(x, y, CELL_WALL_BELOW);
+    for (const auto& node : b.itemBox->getChildren())
+        if (rng() % 10 == 0) static_cast<mMapItem*>(node.get())->setFreeze(true);
+}
+
+// The pass with nothing skipped: every standing piece goes through fallDown.
+bool plainGravityPass(mMapBase& b) {
+    b.isBoardMoving = false;
+    const auto& children = b.itemBox->getChildren();
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        auto* item = static_cast<mMapItem*>(children[i].get());
+        if (item->isCollected) continue;
+        if (item->inMove) {
+            b.isBoardMoving = true;
+            b.needCheckDelete = true;
+            continue;
+        }
+        if (item->getPos().x >= 0 && item->needDropAnim) item->playDropAnim();
+        const bool moved = b.fallDown(item);
+        if (moved) ++b.passChanges;
+        if (!b.isBoardMoving) b.isBoardMoving = moved;
+        if (b.isBoardMoving) b.needCheckDelete = true;
+    }
+    b.tryMakeItem();
+    return b.isBoardMoving;
+}
+
+std::vector<engine::Vec2> pieceCells(const mMapBase& b) {
+    std::vector<engine::Vec2> cells;
+    for (const auto& node : b.itemBox->getChildren())
+        cells.push_back(static_cast<const mMapItem*>(node.get())->getPos());
+    return cells;
+}
 
 }  // namespace
 
@@ -150,4 +202,74 @@ TEST_F(GravityTest, BlankPositionSkipsHolesAndNeverRestsInOne) {
     EXPECT_EQ(b.getBlankPos(1, 1), engine::Vec2(1, 1));  // only holes below, then the frame
     mMapBase& c = build({"###", "#.#", "#o#", "#.#", "   "});
     EXPECT_EQ(c.getBlankPos(1, 1), engine::Vec2(1, 1));  // the column runs out of the map
+}
+
+TEST_F(GravityTest, MovableCellsAreExactlyTheCellsFallDownMovesFrom) {
+    std::mt19937 rng(5150);
+    auto probe = mMapItem::createBare(1);
+    int movable = 0, still = 0;
+    for (int trial = 0; trial < 300; ++trial) {
+        mMapBase& b = build(randomPicture(rng));
+        decorate(b, rng);
+        b.setLogicOnly(true);
+        // Odd words too: a hole that is playable or taken, a taken cell off the board.
+        for (CellBits& word : b.grid)
+            if (rng() % 20 == 0) word |= rng() % 2 ? CELL_VOID | CELL_PLAYABLE : CELL_OCCUPIED;
+        const auto cells = b.movableCells();
+        const auto grid = b.grid;
+        for (int x = 0; x < kBoardMaxCells; ++x) {
+            for (int y = 0; y < kBoardMaxCells; ++y) {
+                probe->setPos(engine::Vec2(x, y));
+                const bool moves = b.fallDown(probe.get());
+                b.grid = grid;
+                ASSERT_EQ((cells[static_cast<std::size_t>(x)] >> y) & 1, moves ? 1 : 0)
+                    << "board " << trial << " cell " << x << "," << y;
+                (moves ? movable : still) += 1;
+            }
+        }
+    }
+    EXPECT_GT(movable, 3000);
+    EXPECT_GT(still, 3000);
+}
+
+TEST_F(GravityTest, PassesThatSkipPiecesMoveWhatTheFullWalkMoves) {
+    std::mt19937 rng(77);
+    int moved = 0;
+    for (int trial = 0; trial < 200; ++trial) {
+        SCOPED_TRACE("board " + std::to_string(trial));
+        const Picture picture = randomPicture(rng);
+        const std::mt19937 decoration = rng;
+        const bool logicOnly = trial % 2 == 0;
+        const auto make = [&] {
+            mMath::seed(static_cast<std::uint32_t>(trial));
+            auto made = makePictureBoard(picture);
+            made->setLogicOnly(logicOnly);
+            std::mt19937 same = decoration;
+            decorate(*made, same);
+            return made;
+        };
+        auto plain = make(), skipping = make();
+        for (int pass = 0; pass < 30; ++pass) {
+            // Both passes start from the same draws; the refills must take the same ones.
+            const auto seed = static_cast<std::uint32_t>(1000 + 50 * trial + pass);
+            mMath::seed(seed);
+            plain->passChanges = 0;
+            const bool plainMoving = plainGravityPass(*plain);
+            const int plainDraw = mMath::random(1000);
+            const auto plainCells = pieceCells(*plain);
+            mMath::seed(seed);
+            skipping->passChanges = 0;
+            ASSERT_EQ(skipping->gravityPass(), plainMoving) << "pass " << pass;
+            EXPECT_EQ(mMath::random(1000), plainDraw);
+            ASSERT_EQ(skipping->passChanges, plain->passChanges);
+            ASSERT_EQ(skipping->grid, plain->grid) << "pass " << pass;
+            ASSERT_EQ(pieceCells(*skipping), plainCells);
+            EXPECT_EQ(skipping->needCheckDelete, plain->needCheckDelete);
+            moved += plain->passChanges;
+            if (plain->passChanges == 0) break;
+            landAll(*plain);
+            landAll(*skipping);
+        }
+    }
+    EXPECT_GT(moved, 1000);
 }

@@ -1,9 +1,11 @@
-// The possible-move search against a brute-force oracle on many random boards, its lists
-// on hand-made cases, and the shuffle of a board without a move.
+// The possible-move search against a brute-force oracle on many random boards (the same
+// lists in the same order), its lists on hand-made cases, and the shuffle of a board without a
+// move.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <random>
 
 #include "BoardPicture.h"
@@ -27,24 +29,40 @@ bool oracleMovable(CellBits w) {
     return (w & CELL_OCCUPIED) && !(w & CELL_LOCKED) && ((id >= 1 && id <= 12) || id == 27);
 }
 
-bool runThrough(const std::array<CellBits, 121>& g, int x, int y) {
+// The list of the piece at (x, y) of a swapped grid when it stands in a run: its row's run
+// left to right, then its column's top to bottom (without it when the row named it), with
+// the piece itself named at the cell it came from.
+std::optional<mMapBase::PointList> runThrough(const std::array<CellBits, 121>& g, int x, int y,
+                                              engine::Vec2 from) {
     const auto item = [&g](int cx, int cy) -> CellBits {
         if (cx < 0 || cy < 0 || cx > 10 || cy > 10) return 0;
         return g[cx * 11 + cy] & CELL_ITEM_MASK;
     };
     const CellBits id = item(x, y);
-    if (id == 0) return false;
-    int across = 1, down = 1;
-    for (int c = x - 1; item(c, y) == id; --c) ++across;
-    for (int c = x + 1; item(c, y) == id; ++c) ++across;
-    for (int r = y - 1; item(x, r) == id; --r) ++down;
-    for (int r = y + 1; item(x, r) == id; ++r) ++down;
-    return across >= 3 || down >= 3;
+    if (id == 0) return std::nullopt;
+    int left = x, right = x, top = y, bottom = y;
+    while (item(left - 1, y) == id) --left;
+    while (item(right + 1, y) == id) ++right;
+    while (item(x, top - 1) == id) --top;
+    while (item(x, bottom + 1) == id) ++bottom;
+    const bool across = right - left >= 2, column = bottom - top >= 2;
+    if (!across && !column) return std::nullopt;
+    mMapBase::PointList list;
+    const auto add = [&](int cx, int cy) {
+        list.push_back(cx == x && cy == y ? from : engine::Vec2(cx, cy));
+    };
+    if (across)
+        for (int c = left; c <= right; ++c) add(c, y);
+    if (column)
+        for (int r = top; r <= bottom; ++r)
+            if (!across || r != y) add(x, r);
+    return list;
 }
 
-// Every allowed swap tried on a copy: the number of pieces that would complete a run.
-int oracleCount(const std::array<CellBits, 121>& grid) {
-    int found = 0;
+// Every allowed swap tried on a copy, row by row, each cell with its right neighbour and
+// then the one below: the lists of the pieces that would complete a run, in that order.
+std::vector<mMapBase::PointList> oracleLists(const std::array<CellBits, 121>& grid) {
+    std::vector<mMapBase::PointList> found;
     for (int y = 1; y <= 9; ++y) {
         for (int x = 1; x <= 9; ++x) {
             const CellBits a = grid[x * 11 + y];
@@ -59,7 +77,9 @@ int oracleCount(const std::array<CellBits, 121>& grid) {
                 auto g = grid;
                 g[x * 11 + y] = (a & CELL_FIXED_MASK) | (b & CELL_ITEM_MASK);
                 g[nx * 11 + ny] = (b & CELL_FIXED_MASK) | (a & CELL_ITEM_MASK);
-                found += runThrough(g, x, y) + runThrough(g, nx, ny);
+                for (const auto& list : {runThrough(g, x, y, engine::Vec2(nx, ny)),
+                                         runThrough(g, nx, ny, engine::Vec2(x, y))})
+                    if (list) found.push_back(*list);
             }
         }
     }
@@ -104,7 +124,7 @@ TEST_F(PossibleMovesTest, SearchAgreesWithTheOracleOnRandomBoards) {
         board->grid = grid;
         std::vector<mMapBase::PointList> lists;
         board->check(lists);
-        ASSERT_EQ(static_cast<int>(lists.size()), oracleCount(grid)) << "board " << trial;
+        ASSERT_EQ(lists, oracleLists(grid)) << "board " << trial;
         EXPECT_EQ(board->grid, grid) << "the search leaves the grid as it was";
         EXPECT_EQ(board->hasPossibleMove(), !lists.empty());
         (lists.empty() ? boardsWithout : boardsWithMoves) += 1;

@@ -18,10 +18,6 @@
 
 namespace {
 
-int cellIndex(int x, int y) {
-    return x * kBoardMaxCells + y;
-}
-
 int floorToInt(float v) {
     return static_cast<int>(std::floor(v));
 }
@@ -82,11 +78,6 @@ void mMapBase::onExit() {
 
 // --- cells -------------------------------------------------------------------------------
 
-bool mMapBase::isInMap(int x, int y) const {
-    return x >= 0 && y >= 0 && x < columns() && y < rows() && x < kBoardMaxCells &&
-           y < kBoardMaxCells;
-}
-
 int mMapBase::tagOf(engine::Vec2 cell) const {
     // The floor of a coordinate lies in [0, n) exactly when the coordinate does (and a NaN
     // in none), so the map test needs no floor; lookups by cell ask this all turn long.
@@ -100,22 +91,6 @@ int mMapBase::tagOf(engine::Vec2 cell) const {
 engine::Vec2 mMapBase::cellCentre(engine::Vec2 cell) const {
     return engine::Vec2((cell.x + 0.5f) * tileSize.width,
                         (mapSize.height - (cell.y + 0.5f)) * tileSize.height);
-}
-
-CellBits mMapBase::getCell(int x, int y) const {
-    return isInMap(x, y) ? grid[cellIndex(x, y)] : 0;
-}
-
-void mMapBase::setCell(int x, int y, CellBits word) {
-    if (isInMap(x, y)) grid[cellIndex(x, y)] = word;
-}
-
-void mMapBase::addCellBits(int x, int y, CellBits bits) {
-    if (isInMap(x, y)) grid[cellIndex(x, y)] |= bits;
-}
-
-void mMapBase::clearCellBits(int x, int y, CellBits bits) {
-    if (isInMap(x, y)) grid[cellIndex(x, y)] &= ~bits;
 }
 
 engine::Vec2 mMapBase::getPosByPosition(engine::Vec2 p) const {
@@ -220,9 +195,6 @@ mMapBuff* mMapBase::getBuffByPos(engine::Vec2 cell) const {
 mMapItem* mMapBase::getItemByPos(engine::Vec2 cell) const {
     const int tag = tagOf(cell);
     if (tag < 0) return nullptr;
-    // Put in order as a walk over the pieces would leave them: teardown and the life-cycle
-    // calls go through the list as it stands.
-    itemBox->getChildren();
     // A piece already taken off keeps its tag until the turn cycle scores it; the piece
     // standing in the cell is the first one in child order not collected.
     mMapItem* first = nullptr;

@@ -76,14 +76,27 @@ public:
 
     // The cell's tag, or -1 outside the map.
     int tagOf(engine::Vec2 cell) const;
-    bool isInMap(int x, int y) const;
+    bool isInMap(int x, int y) const {
+        return x >= 0 && y >= 0 && x < columns() && y < rows() && x < kBoardMaxCells &&
+               y < kBoardMaxCells;
+    }
     // The centre of a cell in board space.
     engine::Vec2 cellCentre(engine::Vec2 cell) const;
     // Checked access to the grid: 0 outside the map, writes outside are dropped.
-    CellBits getCell(int x, int y) const;
-    void setCell(int x, int y, CellBits word);
-    void addCellBits(int x, int y, CellBits bits);
-    void clearCellBits(int x, int y, CellBits bits);
+    CellBits getCell(int x, int y) const { return isInMap(x, y) ? grid[cellIndex(x, y)] : 0; }
+    void setCell(int x, int y, CellBits word) {
+        if (isInMap(x, y)) grid[cellIndex(x, y)] = word;
+    }
+    void addCellBits(int x, int y, CellBits bits) {
+        if (isInMap(x, y)) grid[cellIndex(x, y)] |= bits;
+    }
+    void clearCellBits(int x, int y, CellBits bits) {
+        if (isInMap(x, y)) grid[cellIndex(x, y)] &= ~bits;
+    }
+    // The grid's index of a cell of the map.
+    static std::size_t cellIndex(int x, int y) {
+        return static_cast<std::size_t>(x * kBoardMaxCells + y);
+    }
     int columns() const { return static_cast<int>(mapSize.width); }
     int rows() const { return static_cast<int>(mapSize.height); }
 
@@ -137,7 +150,13 @@ public:
     void removeItem_pre(mMapItem* item, bool hitNeighbours);
     void replaceItemByItem(mMapItem* old, mMapItem* replacement);
     // The pieces above, below, left and right of a cell.
-    std::vector<mMapItem*> getItemsAroundPos(engine::Vec2 cell) const;
+    struct Neighbours {
+        std::array<mMapItem*, 4> items{};
+        std::size_t count = 0;
+        mMapItem* const* begin() const { return items.data(); }
+        mMapItem* const* end() const { return items.data() + count; }
+    };
+    Neighbours getItemsAroundPos(engine::Vec2 cell) const;
 
     // --- gravity and refill -----------------------------------------------------------
     bool checkMove();

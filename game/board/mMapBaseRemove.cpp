@@ -232,35 +232,12 @@ void mMapBase::replaceItemByItem(mMapItem* old, mMapItem* replacement) {
     isStable = false;
 }
 
-std::vector<mMapItem*> mMapBase::getItemsAroundPos(engine::Vec2 cell) const {
-    std::vector<mMapItem*> out;
+mMapBase::Neighbours mMapBase::getItemsAroundPos(engine::Vec2 cell) const {
+    Neighbours out;
     const engine::Vec2 around[] = {
         {cell.x, cell.y - 1}, {cell.x, cell.y + 1}, {cell.x - 1, cell.y}, {cell.x + 1, cell.y}};
-    // One walk over the pieces finds all four, each the piece getItemByPos would answer:
-    // the first one under the cell's tag not yet collected.
-    int tags[4];
-    mMapItem* found[4] = {};
-    int wanted = 0;
-    for (int i = 0; i < 4; ++i) {
-        tags[i] = tagOf(around[i]);
-        if (tags[i] >= 0) ++wanted;
-    }
-    for (const auto& node : itemBox->getChildren()) {
-        if (wanted == 0) break;
-        const int tag = node->getTag();
-        if (tag < 0) continue;
-        for (int i = 0; i < 4; ++i) {
-            if (tags[i] != tag || found[i]) continue;
-            auto* item = static_cast<mMapItem*>(node.get());
-            if (item->isCollected) break;
-            found[i] = item;
-            --wanted;
-            break;
-        }
-    }
-    out.reserve(4);
-    for (mMapItem* item : found)
-        if (item) out.push_back(item);
+    for (const engine::Vec2& c : around)
+        if (mMapItem* item = getItemByPos(c)) out.items[out.count++] = item;
     return out;
 }
 

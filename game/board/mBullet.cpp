@@ -65,6 +65,18 @@ void mBullet::setTargetPos(engine::Vec2 cell) {
     startCellFlight(cell, kPauseAfterArrival);
 }
 
+void mBullet::land() {
+    // Arrival may drop the last other hold on us.
+    engine::RefPtr<mBullet> hold(this);
+    onGetTarget();
+    onMoveActionOver();
+}
+
+void mBullet::landAt(engine::Vec2 cell) {
+    targetCell = cell;
+    land();
+}
+
 void mBullet::onMoveActionOver() {
     isDone = true;
     engine::log("onMoveActionOver");

@@ -353,6 +353,10 @@ private:
     void nextTutorialStep();
     void removeColourGroup(const ItemGroup& group);
     void removeLittleGroup(const ItemGroup& group);
-    void collectKeys();
     void hitStick(mMapSpecial* stick, int x, int y, bool report);
+
+    // Removal wave: the counts a wave leaves and the keys it collects come from one walk.
+    // Settles every piece's hits and marks; returns the keys met on the way.
+    std::vector<engine::RefPtr<mMapItem>> settleWaveCounts();
+    void collectKeys(const std::vector<engine::RefPtr<mMapItem>>& keys);
 };

@@ -65,27 +65,29 @@ bool mMapBase::checkDelete() {
     removeStickByList(groups);
     removeItemsByList(groups);
     if (isSwapping) changeAddNum();
-    for (const auto& node : itemBox->getChildren()) {
-        auto* item = static_cast<mMapItem*>(node.get());
-        // Without hits the count stays as it is, which setAddNum ignores.
-        if (item->hitCount != 0) item->setAddNum(item->getAddNum() + item->hitCount);
-        item->hitCount = 0;
-        item->isBuffMarked = false;
-    }
-    collectKeys();
+    collectKeys(settleWaveCounts());
     runBuff();
     for (const auto& buff : made) addBuffToBox(buff->getPos(), buff.get());
     needCheckDelete = false;
     return found;
 }
 
-void mMapBase::collectKeys() {
-    // Collecting a key reorders the pieces, so gather first.
+std::vector<engine::RefPtr<mMapItem>> mMapBase::settleWaveCounts() {
     std::vector<engine::RefPtr<mMapItem>> keys;
     for (const auto& node : itemBox->getChildren()) {
         auto* item = static_cast<mMapItem*>(node.get());
+        // Without hits the count stays as it is, which setAddNum ignores.
+        if (item->hitCount != 0) item->setAddNum(item->getAddNum() + item->hitCount);
+        item->hitCount = 0;
+        item->isBuffMarked = false;
+        // A count changes neither a piece's id nor the order of the pieces, so these are
+        // the keys a walk after this one would find.
         if (item->index == TileGID_ITEM_Key) keys.emplace_back(item);
     }
+    return keys;
+}
+
+void mMapBase::collectKeys(const std::vector<engine::RefPtr<mMapItem>>& keys) {
     for (const auto& key : keys) {
         engine::log("key");
         if (key->isFlying || key->isCollected) continue;

@@ -114,18 +114,16 @@ void mMapBuff::keep(mBullet* bullet) {
     map->effectBox->addChild(bullet);
 }
 
+bool mMapBuff::landsAtOnce() const {
+    return map && map->isLogicOnly();
+}
+
 void mMapBuff::launchAt(mBullet* bullet, engine::Vec2 target) {
     if (!bullet || !map) return;
     bullet->setPosition(getPosition());
     keep(bullet);
-    bullet->setTargetPos(target);
-    landIfLogicOnly(bullet);
-}
-
-void mMapBuff::landIfLogicOnly(mBullet* bullet) {
-    if (!bullet || !map || !map->isLogicOnly()) return;
-    engine::RefPtr<mBullet> hold(bullet);
-    bullet->stopAllActions();
-    bullet->onGetTarget();
-    bullet->onMoveActionOver();
+    if (landsAtOnce())
+        bullet->landAt(target);
+    else
+        bullet->setTargetPos(target);
 }

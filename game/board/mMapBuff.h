@@ -67,8 +67,9 @@ protected:
     void launchAt(mBullet* bullet, engine::Vec2 target);
     // Keeps a projectile and puts it into the board's effectBox.
     void keep(mBullet* bullet);
-    // On a logic-only board a projectile arrives and is done at once, as moves land there.
-    void landIfLogicOnly(mBullet* bullet);
+    // On a logic-only board a projectile arrives and is done at once, as moves land there;
+    // nothing is built for a flight nobody sees.
+    bool landsAtOnce() const;
     void removeGlow();
 };
 

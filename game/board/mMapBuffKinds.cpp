@@ -69,13 +69,16 @@ void mMapBuff_Cross::doBuff() {
         beam->setBodyVistable(false);
         beam->setPosition(from);
         keep(beam.get());
+        if (landsAtOnce()) {
+            beam->land();
+            continue;
+        }
         mBullet* raw = beam.get();
         beam->runAction(
             engine::Sequence::create(engine::MoveTo::create(kBeamMove, p),
                                      engine::DelayTime::create(kBeamPause),
                                      engine::CallFunc::create([raw] { raw->onMoveActionOver(); }))
                 .get());
-        landIfLogicOnly(raw);
     }
 }
 
@@ -115,10 +118,13 @@ void mMapBuff_NoUse::doBuff() {
     timer->setPosition(getPosition());
     timer->setVisible(false);
     keep(timer.get());
+    if (landsAtOnce()) {
+        timer->land();
+        return;
+    }
     mBullet* raw = timer.get();
     timer->runAction(
         engine::Sequence::create(engine::DelayTime::create(kNoUseTime),
                                  engine::CallFunc::create([raw] { raw->onMoveActionOver(); }))
             .get());
-    landIfLogicOnly(raw);
 }

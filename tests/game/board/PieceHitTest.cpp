@@ -342,3 +342,21 @@ TEST_F(PieceTest, RemovalHitsFreeNeighboursAndStartsThePowerUpBeneath) {
     EXPECT_FALSE(right->isCollected);
     EXPECT_EQ(cell(3, 2) & CELL_ID_MASK, 5u);
 }
+
+TEST_F(PieceTest, AWaveCountsItsHitsAndCollectsTheKeysStandingOnAnExit) {
+    // A run of 2s in row 2 with a target 1 above its left end and a key above and below
+    // its middle; only the upper key stands on an exit.
+    for (int x = 1; x <= 3; ++x) put(2, x, 2);
+    mMapItem* one = put(1, 1, 1);
+    engine::RefPtr<mMapItem> exitKey(put(TileGID_ITEM_Key, 2, 1));
+    engine::RefPtr<mMapItem> keptKey(put(TileGID_ITEM_Key, 2, 3));
+    board->addCellBits(2, 1, CELL_KEY_EXIT);
+    const int keysBefore = mData::m_Key;
+    board->needCheckDelete = true;
+    ASSERT_TRUE(board->checkDelete());
+    EXPECT_EQ(one->getAddNum(), 2);
+    EXPECT_EQ(one->hitCount, 0);
+    EXPECT_TRUE(exitKey->isFlying);
+    EXPECT_FALSE(keptKey->isFlying || keptKey->isCollected);
+    EXPECT_EQ(mData::m_Key, keysBefore + 1);
+}

@@ -10,6 +10,7 @@
 #include "board/mBulletKinds.h"
 #include "board/mMapBuff.h"
 #include "board/mMapSpecial.h"
+#include "engine/actions/ActionManager.h"
 #include "engine/scene/Director.h"
 
 namespace {
@@ -317,8 +318,77 @@ TEST_F(PowerUpTest, OnALogicOnlyBoardEveryKindIsDoneWithinItsFiring) {
         if (item->index == 2 && !item->isCollected) ++twos;
     }
     EXPECT_EQ(twos, 0);  // the 33's shots landed
+    // Every shot is done, still kept in the effect box until the next tick, with nothing
+    // left to run for a flight.
+    for (mMapBuff* buff : {add, colour, cross, dummy}) {
+        for (const auto& shot : buff->bullets) {
+            EXPECT_TRUE(shot->isDone);
+            EXPECT_EQ(shot->getParent(), board->effectBox);
+            EXPECT_EQ(board->getActionManager().getNumberOfRunningActionsInTarget(shot.get()), 0);
+        }
+    }
     EXPECT_FALSE(board->checkBuffRunning(0));
     EXPECT_EQ(board->buffBox->getChildrenCount(), 0);
+}
+
+TEST_F(PowerUpTest, ALogicOnlyFiringEndsAsTheAnimatedOneDoesOnceItsShotsLanded) {
+    // Colours 1 and 2 around a frozen 2 and a blocker, so that every kind meets a piece it
+    // must leave alone.
+    const Picture kBoard = {"21212", "12B21", "21212", "12121"};
+    const struct {
+        const char* kind;
+        engine::RefPtr<mMapBuff> (*make)();
+        int x, y, colour;
+        bool touchesPieces;
+    } kinds[] = {
+        {"31", [] { return mMapBuff_AddNum::createByID(31); }, 1, 0, 1, true},
+        {"32", [] { return mMapBuff_Cross::createByID(32); }, 2, 2, 1, true},
+        {"33", [] { return mMapBuff_ColorDestory::createByID(33); }, 0, 0, 2, true},
+        {"dummy", [] { return mMapBuff_NoUse::createByID(); }, 3, 1, 1, false},
+    };
+    struct Outcome {
+        std::size_t shots = 0;
+        std::set<std::pair<int, int>> aims;
+        Picture picture;
+        std::vector<int> counts;  // by cell, row by row; 0 where no piece stands
+        int frozen = 0;
+    };
+    const auto fire = [&](const auto& k, bool logicOnly) {
+        make(kBoard, {{1, 20}});
+        board->setLogicOnly(logicOnly);
+        at(4, 3)->setFreeze(true);
+        mMapBuff* buff = lay(k.make(), k.x, k.y);
+        buff->start(k.colour);
+        board->runBuff();
+        Outcome o;
+        o.shots = buff->bullets.size();
+        o.aims = targetsOf(*buff);
+        runBuffs();
+        EXPECT_FALSE(board->checkBuffRunning(0));
+        o.picture = drawBoard(*board);
+        for (int y = 0; y < 4; ++y) {
+            for (int x = 0; x < 5; ++x) {
+                mMapItem* item = at(x, y);
+                o.counts.push_back(item ? item->getAddNum() : 0);
+                o.frozen += item && item->isFrozen ? 1 : 0;
+            }
+        }
+        board->removeFromParent();
+        return o;
+    };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.kind);
+        const Outcome animated = fire(k, false);
+        const Outcome logicOnly = fire(k, true);
+        EXPECT_EQ(logicOnly.shots, animated.shots);
+        EXPECT_EQ(logicOnly.aims, animated.aims);
+        EXPECT_EQ(logicOnly.picture, animated.picture);
+        EXPECT_EQ(logicOnly.counts, animated.counts);
+        EXPECT_EQ(logicOnly.frozen, animated.frozen);
+        const bool counted = std::any_of(animated.counts.begin(), animated.counts.end(),
+                                         [](int n) { return n > 1; });
+        EXPECT_EQ(animated.picture != kBoard || counted, k.touchesPieces);
+    }
 }
 
 TEST_F(PowerUpTest, APowerUpUnderARemovedPieceStartsAndFiresInTheSameWave) {

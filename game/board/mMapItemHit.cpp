@@ -229,6 +229,12 @@ void mMapItem::flyToNode(engine::Node* target, bool toBoss) {
             arrival->onMoveToTarget();
         return;
     }
+    if (copy->logicOnly) {
+        // Nothing is drawn: the copy waits over the scene for the end of the frame, when
+        // the board lands its flights in the order they took off.
+        layer->addChild(copy.get());
+        return;
+    }
     const engine::Size s = target->getContentSize();
     const engine::Vec2 to =
         toBoss ? target->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2))

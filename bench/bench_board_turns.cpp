@@ -115,6 +115,9 @@ BENCHMARK(BM_HeadlessMoves)
     ->Args({9, 1})
     ->Args({1, 1})
     ->Args({12, 1})
+    ->Args({5, 1})
+    ->Args({11, 1})
+    ->Args({61, 1})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

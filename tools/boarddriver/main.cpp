@@ -1,10 +1,12 @@
 // pavix_boarddriver: plays one level headless at 1/60 s a frame.
 //   pavix_boarddriver <level> [--mode N] [--seed S] [--random N] [--moves x,y,dx,dy;...]
-//                     [--check] [--logic-only] [--moves-per-second]
+//                     [--check] [--logic-only] [--moves-per-second] [--games G]
 // Given moves are played first, then N random moves (swaps that form a run). Prints one
-// line: level, score, moves used, targets left, won, out of moves, frames and the digest.
-// --logic-only lands every move at once (a turn takes a few frames); --moves-per-second
-// adds a second line with the moves played, the wall time and the moves per second.
+// line a game: level, score, moves used, targets left, won, out of moves, frames and the
+// digest. --games plays G games with the seeds S, S+1, ... in one process, each as a run of
+// its own seed would play it. --logic-only lands every move at once (a turn takes a few
+// frames); --moves-per-second adds a last line with the moves played by all games, their
+// time and the moves per second.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -27,7 +29,7 @@ int usage() {
     std::fprintf(stderr,
                  "usage: pavix_boarddriver <level> [--mode 0|1|2] [--seed S] [--random N]\n"
                  "                         [--moves x,y,dx,dy;...] [--check] [--logic-only]\n"
-                 "                         [--moves-per-second]\n");
+                 "                         [--moves-per-second] [--games G]\n");
     return 2;
 }
 
@@ -40,6 +42,53 @@ bool parseMoves(const std::string& text, std::vector<BoardDriver::Move>& out) {
         if (std::sscanf(one.c_str(), "%d,%d,%d,%d", &m.x, &m.y, &m.dx, &m.dy) != 4) return false;
         out.push_back(m);
     }
+    return true;
+}
+
+struct GameOptions {
+    int level;
+    int mode;
+    const std::vector<BoardDriver::Move>& moves;
+    int randomMoves;
+};
+
+// What the games played so far add up to.
+struct Tally {
+    int played = 0;
+    long long frames = 0;
+    double seconds = 0;
+    double cpuSeconds = 0;
+};
+
+// Plays one game with the seed and prints its line; false when the level cannot be loaded.
+bool playGame(BoardDriver& driver, const GameOptions& o, unsigned seed, Tally& total) {
+    if (!driver.load(o.level, o.mode, seed)) return false;
+    int refused = 0, played = 0;
+    const auto started = std::chrono::steady_clock::now();
+    const std::clock_t cpuStarted = std::clock();
+    for (const BoardDriver::Move& m : o.moves) {
+        if (driver.play(m))
+            ++played;
+        else
+            ++refused;
+    }
+    for (int i = 0; i < o.randomMoves; ++i) {
+        BoardDriver::Move m;
+        if (!driver.waitStable() || !driver.pickMove(m)) break;
+        if (driver.play(m)) ++played;
+    }
+    driver.waitStable();
+    total.seconds +=
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    total.cpuSeconds += static_cast<double>(std::clock() - cpuStarted) / CLOCKS_PER_SEC;
+    total.played += played;
+    total.frames += driver.framesRun();
+    const BoardDriver::Result r = driver.result();
+    std::printf(
+        "level %d score %d moves %d targets_left %d won %d out_of_moves %d frames %d refused %d "
+        "digest %016llx\n",
+        o.level, r.score, r.movesUsed, r.targetsLeft, r.won ? 1 : 0, r.outOfMoves ? 1 : 0,
+        driver.framesRun(), refused, static_cast<unsigned long long>(r.digest));
     return true;
 }
 
@@ -58,6 +107,7 @@ int main(int argc, char** argv) {
     bool check = false;
     bool logicOnly = false;
     bool timing = false;
+    int games = 1;
     std::vector<BoardDriver::Move> moves;
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -76,9 +126,12 @@ int main(int argc, char** argv) {
             logicOnly = true;
         else if (arg == "--moves-per-second")
             timing = true;
+        else if (arg == "--games" && hasValue)
+            games = std::atoi(argv[++i]);
         else
             return usage();
     }
+    if (games < 1 || games > 100000) return usage();
 
     engine::setLogToStderr(false);
     engine::FileUtils::getInstance().setResourceRoots(
@@ -93,43 +146,30 @@ int main(int argc, char** argv) {
 
     BoardDriver driver;
     driver.setLogicOnly(logicOnly);
-    if (!driver.load(level, mode, seed)) {
-        std::fprintf(stderr, "level %d could not be loaded\n", level);
-        return 1;
-    }
     driver.setCheckEveryFrame(check);
-    int refused = 0, played = 0;
-    const auto started = std::chrono::steady_clock::now();
-    const std::clock_t cpuStarted = std::clock();
-    for (const BoardDriver::Move& m : moves) {
-        if (driver.play(m))
-            ++played;
-        else
-            ++refused;
+    GameOptions options{level, mode, moves, randomMoves};
+    Tally total;
+    for (int g = 0; g < games; ++g) {
+        // Every game starts from a fresh save, as a run of its own seed would.
+        if (g > 0) {
+            engine::SettingsStore::getInstance().clear();
+            mData::restoreInitialValues();
+        }
+        if (!playGame(driver, options, seed + static_cast<unsigned>(g), total)) {
+            std::fprintf(stderr, "level %d could not be loaded\n", level);
+            return 1;
+        }
+        if (!driver.firstFault().empty()) break;
     }
-    for (int i = 0; i < randomMoves; ++i) {
-        BoardDriver::Move m;
-        if (!driver.waitStable() || !driver.pickMove(m)) break;
-        if (driver.play(m)) ++played;
-    }
-    driver.waitStable();
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    const double cpuSeconds = static_cast<double>(std::clock() - cpuStarted) / CLOCKS_PER_SEC;
-    const BoardDriver::Result r = driver.result();
-    std::printf(
-        "level %d score %d moves %d targets_left %d won %d out_of_moves %d frames %d refused %d "
-        "digest %016llx\n",
-        level, r.score, r.movesUsed, r.targetsLeft, r.won ? 1 : 0, r.outOfMoves ? 1 : 0,
-        driver.framesRun(), refused, static_cast<unsigned long long>(r.digest));
     // The processor time is the figure to compare on a busy machine.
     if (timing)
         std::printf(
             "played %d seconds %.6f cpu_seconds %.6f moves_per_second %.0f cpu_moves_per_second "
             "%.0f frames_per_move %.1f\n",
-            played, seconds, cpuSeconds, seconds > 0 ? played / seconds : 0.0,
-            cpuSeconds > 0 ? played / cpuSeconds : 0.0,
-            played > 0 ? static_cast<double>(driver.framesRun()) / played : 0.0);
+            total.played, total.seconds, total.cpuSeconds,
+            total.seconds > 0 ? total.played / total.seconds : 0.0,
+            total.cpuSeconds > 0 ? total.played / total.cpuSeconds : 0.0,
+            total.played > 0 ? static_cast<double>(total.frames) / total.played : 0.0);
     engine::SettingsStore::getInstance().clear();
     std::filesystem::remove(store);
     if (!driver.firstFault().empty()) {

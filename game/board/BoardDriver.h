@@ -81,5 +81,4 @@ private:
     bool m_checkEveryFrame = false;
     bool m_logicOnly = false;
     std::string m_fault;
-    std::vector<Move> m_moves;  // pickMove's list, kept for its storage
 };

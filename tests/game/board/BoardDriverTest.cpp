@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -116,6 +117,34 @@ private:
     std::vector<mMapItem*> m_unselectable, m_collected;
 };
 
+// Puts the grid and the board's size back when a test is done with them.
+class GridKeeper {
+public:
+    explicit GridKeeper(mMapBase& board)
+        : m_board(board), m_grid(board.grid), m_size(board.mapSize) {}
+    ~GridKeeper() {
+        m_board.grid = m_grid;
+        m_board.mapSize = m_size;
+    }
+    GridKeeper(const GridKeeper&) = delete;
+    GridKeeper& operator=(const GridKeeper&) = delete;
+
+private:
+    mMapBase& m_board;
+    std::array<CellBits, kBoardMaxCells * kBoardMaxCells> m_grid;
+    engine::Size m_size;
+};
+
+// Gives every cell the item part of a word drawn from `words` (or, with `oneEach`, the
+// words in turn), keeping the cell's own bits.
+void repaint(mMapBase& board, const std::vector<CellBits>& words, std::mt19937& random,
+             bool oneEach = false) {
+    for (std::size_t cell = 0; cell < board.grid.size(); ++cell) {
+        const CellBits paint = words[(oneEach ? cell : random()) % words.size()];
+        board.grid[cell] = (board.grid[cell] & CELL_FIXED_MASK) | (paint & CELL_ITEM_MASK);
+    }
+}
+
 class BoardDriverTest : public BoardTest {
 protected:
     void SetUp() override {
@@ -205,6 +234,88 @@ TEST_F(BoardDriverTest, ABoardWithoutSwapsGivesNoMove) {
     EXPECT_FALSE(driver.pickMove(m, 50));
     for (CellBits& word : driver.board()->grid) word &= ~CELL_LOCKED;
     EXPECT_FALSE(driver.allowedMoves(false).empty());
+}
+
+TEST_F(BoardDriverTest, MoveListsMatchThePlainSearchForEveryKindOfWord) {
+    // Runs are of equal item parts: plain colours, words with flags of the piece, ids past
+    // the colours, and boards of mostly distinct words, up to one for every cell.
+    struct Paint {
+        std::string name;
+        std::vector<CellBits> words;
+        bool oneEach = false;
+    };
+    std::vector<CellBits> mostlyDistinct(200, 4), distinct;
+    for (CellBits i = 0; i < mostlyDistinct.size(); i += 2) mostlyDistinct[i] = 500 + i;
+    for (CellBits id = 1; id <= kBoardMaxCells * kBoardMaxCells; ++id)
+        distinct.push_back(id % 2 ? id : id | CELL_COLOR_TARGETED);
+    const std::vector<Paint> paints = {
+        {"three colours", {1, 2, 3}},
+        {"flagged and large words",
+         {2, 2 | CELL_COLOR_TARGETED, 2 | 0x80000000u, 700, 700, TileGID_ITEM_Key, 63, 64}},
+        {"mostly distinct", mostlyDistinct},
+        {"every word its own", distinct, true},
+    };
+    std::mt19937 random(11);
+    int formingSeen = 0;
+    for (int level : {1, 9, 12, 400}) {
+        BoardDriver driver;
+        driver.setLogicOnly(true);
+        ASSERT_TRUE(driver.load(level, level >= 400 ? Game_Type_Time : Game_Type_Story, 5));
+        ASSERT_TRUE(driver.waitStable());
+        mMapBase& board = *driver.board();
+        for (const Paint& paint : paints) {
+            SCOPED_TRACE("level " + std::to_string(level) + ", " + paint.name);
+            for (int round = 0; round < 8; ++round) {
+                const GridKeeper keep(board);
+                repaint(board, paint.words, random, paint.oneEach);
+                std::optional<BoardMischief> mischief;
+                if (round % 2) mischief.emplace(board, random);
+                // Some pieces become keys, which may be swapped too.
+                std::vector<std::pair<mMapItem*, int>> renamed;
+                for (const auto& node : board.itemBox->getChildren()) {
+                    auto* piece = static_cast<mMapItem*>(node.get());
+                    if (random() % 10 == 0) {
+                        renamed.emplace_back(piece, piece->index);
+                        piece->index = TileGID_ITEM_Key;
+                    }
+                }
+                formingSeen += expectSameMoves(driver);
+                for (const auto& [piece, index] : renamed) piece->index = index;
+            }
+        }
+    }
+    EXPECT_GT(formingSeen, 50);
+}
+
+TEST_F(BoardDriverTest, MoveListsMatchThePlainSearchOnBoardsOfOtherSizes) {
+    // Smaller boards leave cells of the grid outside; a board wider than the grid numbers
+    // its cells by its own width.
+    struct BoardSize {
+        int columns, rows;
+    };
+    std::mt19937 random(5);
+    BoardDriver driver;
+    driver.setLogicOnly(true);
+    ASSERT_TRUE(driver.load(12, Game_Type_Story, 2));
+    ASSERT_TRUE(driver.waitStable());
+    mMapBase& board = *driver.board();
+    int formingSeen = 0;
+    for (const BoardSize size :
+         {BoardSize{0, 0}, BoardSize{1, 1}, BoardSize{3, 3}, BoardSize{4, 11}, BoardSize{11, 2},
+          BoardSize{7, 9}, BoardSize{10, 10}, BoardSize{13, 11}, BoardSize{11, 14}}) {
+        SCOPED_TRACE(std::to_string(size.columns) + " by " + std::to_string(size.rows));
+        for (int round = 0; round < 6; ++round) {
+            const GridKeeper keep(board);
+            board.mapSize =
+                engine::Size(static_cast<float>(size.columns), static_cast<float>(size.rows));
+            repaint(board, {1, 2, 3, 4}, random);
+            std::optional<BoardMischief> mischief;
+            if (round % 2) mischief.emplace(board, random);
+            formingSeen += expectSameMoves(driver);
+            for (int anyChance : {0, 100}) expectSamePick(driver, 40u + round, anyChance);
+        }
+    }
+    EXPECT_GT(formingSeen, 30);
 }
 
 }  // namespace

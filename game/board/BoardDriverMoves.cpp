@@ -1,0 +1,353 @@
+// The driver's move search: the swaps a player could make on the board as it stands, in
+// the order the random pick indexes (rows, then columns; the right neighbour, then the
+// lower one), found on bit masks of the grid.
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+#include <tuple>
+
+#include "board/BoardDriver.h"
+#include "board/mMapItem.h"
+#include "core/mMath.h"
+
+namespace {
+
+bool isTouchable(const mMapItem* item) {
+    return item->canSelect &&
+           ((item->index >= 1 && item->index <= 12) || item->index == TileGID_ITEM_Key);
+}
+
+int bitCount(std::uint32_t v) {
+    // By arithmetic: the build targets processors without a count instruction.
+    v -= (v >> 1) & 0x55555555u;
+    v = (v & 0x33333333u) + ((v >> 2) & 0x33333333u);
+    return static_cast<int>((((v + (v >> 4)) & 0x0f0f0f0fu) * 0x01010101u) >> 24);
+}
+
+// The move search works on bit masks of the board, one 16-bit word per row with bit x for
+// column x (a board is 11 by 11 at most), and tests four rows at once in a 64-bit word.
+// Rows are stored two places down, between empty rows, so a test that looks up to two
+// rows up or three down needs no bound checks.
+using RowMask = std::uint16_t;
+using FourRows = std::uint64_t;
+constexpr int kRowPad = 2;
+constexpr int kRowGroups = (kBoardMaxCells + 3) / 4;
+constexpr int kMaskRows = kRowPad + 4 * kRowGroups + 6;
+using RowMasks = std::array<RowMask, kMaskRows>;
+
+constexpr std::size_t maskRow(int y) {
+    return static_cast<std::size_t>(y + kRowPad);
+}
+
+FourRows fourRows(const RowMasks& rows, std::size_t j) {
+    FourRows four;
+    std::memcpy(&four, &rows[j], sizeof four);
+    return four;
+}
+
+void orFourRows(RowMasks& rows, std::size_t j, FourRows four) {
+    four |= fourRows(rows, j);
+    std::memcpy(&rows[j], &four, sizeof four);
+}
+
+// The kinds of piece on the board, each with its cells, numbered as they are met: all
+// cells whose item part is the same word (only equal words make a run). Kind 0 is the
+// empty cell. Small words, the plain pieces, find their kind in a direct table, others in
+// a small open hash table set up when the first one is met.
+class KindTable {
+public:
+    KindTable() {
+        m_small.fill(kNone);
+        m_small[0] = newKind();
+    }
+
+    RowMasks& cellsOf(CellBits word) {
+        if (word >= kSmallWords) return m_cells[hashedKind(word)];
+        std::uint8_t& kind = m_small[word];
+        if (kind == kNone) kind = newKind();
+        return m_cells[kind];
+    }
+
+    template <typename Use>
+    void forEachPieceKind(Use&& use) const {
+        for (int kind = 1; kind < m_count; ++kind) use(m_cells[static_cast<std::size_t>(kind)]);
+    }
+
+private:
+    static constexpr CellBits kSmallWords = 64;
+    static constexpr std::uint8_t kNone = 0xff;
+    static constexpr unsigned kSlots = 128;          // more than the 121 cells: a probe always ends
+    static constexpr CellBits kFree = ~CellBits{0};  // no item part has every bit set
+    static constexpr int kMaxKinds = kBoardMaxCells * kBoardMaxCells + 1;
+    static_assert(kSlots > kBoardMaxCells * kBoardMaxCells && kMaxKinds < kNone);
+    static_assert((CELL_ITEM_MASK & kFree) != kFree);
+
+    std::uint8_t newKind() {
+        m_cells[static_cast<std::size_t>(m_count)] = RowMasks{};
+        return static_cast<std::uint8_t>(m_count++);
+    }
+
+    std::uint8_t hashedKind(CellBits word) {
+        if (!m_hashed) {
+            m_words.fill(kFree);
+            m_hashed = true;
+        }
+        unsigned slot = (word * 0x9E3779B1u) >> 25;
+        while (m_words[slot] != word) {
+            if (m_words[slot] == kFree) {
+                m_words[slot] = word;
+                m_kindOfSlot[slot] = newKind();
+                break;
+            }
+            slot = (slot + 1) % kSlots;
+        }
+        return m_kindOfSlot[slot];
+    }
+
+    std::array<std::uint8_t, kSmallWords> m_small;
+    std::array<CellBits, kSlots> m_words;  // filled when first needed
+    std::array<std::uint8_t, kSlots> m_kindOfSlot;
+    std::array<RowMasks, kMaxKinds> m_cells;  // each cleared when its kind is first met
+    int m_count = 0;
+    bool m_hashed = false;
+};
+
+// The board as the move search reads it, taken once per search: per row, the cells that
+// may take part in a swap (a touchable piece on a cell without a lock), the walls on
+// their right and below, and the swaps with the right or the lower neighbour that line up
+// a run.
+struct SwapView {
+    RowMasks swappable{};
+    RowMasks wallRight{};
+    RowMasks wallBelow{};
+    RowMasks formsRunRight{};
+    RowMasks formsRunBelow{};
+    int rows = 0;
+};
+
+// A cell for each tag of a board up to 11 wide, as (y << 4) | x; kOffBoard for a tag
+// below no cell of an 11 by 11 board. Spares the walk over the pieces a division.
+constexpr std::uint8_t kOffBoard = 0xff;
+constexpr int kTags = kBoardMaxCells * kBoardMaxCells;
+using TagCells = std::array<std::array<std::uint8_t, kTags>, kBoardMaxCells + 1>;
+
+constexpr TagCells makeTagCells() {
+    TagCells cells{};
+    for (int width = 0; width <= kBoardMaxCells; ++width) {
+        for (int tag = 0; tag < kTags; ++tag) {
+            const int x = width ? tag % width : 0, y = width ? tag / width : 0;
+            const bool on = width && y < kBoardMaxCells;
+            cells[static_cast<std::size_t>(width)][static_cast<std::size_t>(tag)] =
+                on ? static_cast<std::uint8_t>((y << 4) | x) : kOffBoard;
+        }
+    }
+    return cells;
+}
+constexpr TagCells kTagCells = makeTagCells();
+
+// The cell of a tag on a board `width` wide, or kOffBoard. A cell's x is below both the
+// width and 11.
+std::uint8_t cellOfTag(int width, int tag) {
+    if (tag < 0 || width <= 0) return kOffBoard;
+    if (width <= kBoardMaxCells)
+        return tag < kTags
+                   ? kTagCells[static_cast<std::size_t>(width)][static_cast<std::size_t>(tag)]
+                   : kOffBoard;
+    const int x = tag % width, y = tag / width;
+    return x < kBoardMaxCells && y < kBoardMaxCells ? static_cast<std::uint8_t>((y << 4) | x)
+                                                    : kOffBoard;
+}
+
+// Per cell ((y << 4) | x), 1 when it holds a touchable piece: the piece getItemByPos
+// answers, the first one under the cell's tag not yet collected. One walk over the pieces,
+// backwards, so that the first piece of a cell writes last.
+using CellBytes = std::array<std::uint8_t, 16 * kBoardMaxCells>;
+static_assert(kOffBoard >= std::tuple_size_v<CellBytes>);
+
+CellBytes touchableCells(const mMapBase& b, int rows) {
+    CellBytes touchable{};
+    const int width = b.columns();
+    const auto end = static_cast<unsigned>(rows) << 4;
+    const auto& pieces = b.itemBox->getChildren();
+    for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) {
+        const unsigned cell = cellOfTag(width, (*it)->getTag());
+        if (cell >= end) continue;
+        const auto* item = static_cast<const mMapItem*>(it->get());
+        if (!item->isCollected) touchable[cell] = isTouchable(item) ? 1 : 0;
+    }
+    return touchable;
+}
+
+// Where a piece moved into a cell meets two more of its kind in the cell's row: two on one
+// side or one on each.
+FourRows alongRows(FourRows r) {
+    return ((r << 1) & (r << 2)) | ((r >> 1) & (r >> 2)) | ((r << 1) & (r >> 1));
+}
+
+// Adds, four rows at a time, the swaps that line up a run of this kind. A swap forms one
+// when the piece moved into either cell meets two of its kind there. The cell it leaves
+// then holds the other piece, of another kind, so a line through both cells ends at the
+// new cell; lines across are untouched by the swap. Swapping two pieces of one kind
+// changes nothing. A shift down brings the next row's low bits into a row's top bits,
+// past the board's 11; each result is masked by a row's own cells, which clears them.
+void addRunsOfKind(const RowMasks& cells, SwapView& v) {
+    for (int group = 0; group < kRowGroups; ++group) {
+        const std::size_t j = maskRow(4 * group);
+        const FourRows here = fourRows(cells, j), up1 = fourRows(cells, j - 1),
+                       up2 = fourRows(cells, j - 2), down1 = fourRows(cells, j + 1),
+                       down2 = fourRows(cells, j + 2), down3 = fourRows(cells, j + 3);
+        const FourRows column = (up1 & up2) | (down1 & down2) | (up1 & down1);
+        // With the right neighbour: its piece comes left, this cell's piece goes right.
+        const FourRows right = here >> 1;
+        const FourRows cameLeft = right & ~here & (((here << 1) & (here << 2)) | column);
+        const FourRows wentRight = here & ~right & ((((here >> 1) & (here >> 2)) | column) >> 1);
+        orFourRows(v.formsRunRight, j, cameLeft | wentRight);
+        // With the lower neighbour: its piece comes up, this cell's piece goes down.
+        const FourRows cameUp = down1 & ~here & ((up1 & up2) | alongRows(here));
+        const FourRows wentDown = here & ~down1 & ((down2 & down3) | alongRows(down1));
+        orFourRows(v.formsRunBelow, j, cameUp | wentDown);
+    }
+}
+
+// A cell's flags for the search, four bits: the walls below and right straight from the
+// cell word, whether it holds a touchable piece and whether it is locked.
+constexpr int kFlagWallBelow = 0, kFlagWallRight = 1, kFlagTouchable = 2, kFlagLocked = 3;
+constexpr int kWallShift = 12;
+static_assert(CELL_WALL_BELOW == 1u << (kWallShift + kFlagWallBelow) &&
+              CELL_WALL_RIGHT == 1u << (kWallShift + kFlagWallRight) &&
+              CELL_LOCKED == 1u << (kWallShift + kFlagLocked));
+constexpr CellBits kWordFlags =
+    (1u << kFlagWallBelow) | (1u << kFlagWallRight) | (1u << kFlagLocked);
+
+// Bits 0, 4, 8 ... 40 of a row's flags (four bits a cell) as bits 0 to 10.
+RowMask everyFourthBit(std::uint64_t m) {
+    m &= 0x11111111111ull;
+    m = (m | (m >> 3)) & 0x0303030303030303ull;
+    m = (m | (m >> 6)) & 0x000f000f000f000full;
+    m = (m | (m >> 12)) & 0x000000ff000000ffull;
+    return static_cast<RowMask>((m | (m >> 24)) & 0xffffu);
+}
+
+SwapView readSwapView(const mMapBase& b, bool formingRunOnly) {
+    SwapView v;
+    // The board's cells (11 by 11 at most), checked here rather than through isInMap.
+    const int cols = std::clamp(b.columns(), 0, kBoardMaxCells);
+    v.rows = std::clamp(b.rows(), 0, kBoardMaxCells);
+    const CellBytes touchable = touchableCells(b, v.rows);
+    KindTable kinds;
+    // Column by column, as the grid lies in memory; the cells of a column go to as many
+    // row words, so no write waits on the one before.
+    std::array<std::uint64_t, kBoardMaxCells> flags{};
+    for (int x = 0; x < cols; ++x) {
+        const CellBits* column = b.grid.data() + static_cast<std::size_t>(x * kBoardMaxCells);
+        const auto bit = static_cast<RowMask>(1u << x);
+        for (int y = 0; y < v.rows; ++y) {
+            const CellBits word = column[y];
+            const CellBits cell =
+                ((word >> kWallShift) & kWordFlags) |
+                (CellBits{touchable[static_cast<std::size_t>(y * 16 + x)]} << kFlagTouchable);
+            flags[static_cast<std::size_t>(y)] |= std::uint64_t{cell} << (4 * x);
+            if (formingRunOnly) kinds.cellsOf(word & CELL_ITEM_MASK)[maskRow(y)] |= bit;
+        }
+    }
+    for (int y = 0; y < v.rows; ++y) {
+        const std::uint64_t f = flags[static_cast<std::size_t>(y)];
+        const std::size_t j = maskRow(y);
+        v.swappable[j] = everyFourthBit((f >> kFlagTouchable) & ~(f >> kFlagLocked));
+        v.wallRight[j] = everyFourthBit(f >> kFlagWallRight);
+        v.wallBelow[j] = everyFourthBit(f >> kFlagWallBelow);
+    }
+    kinds.forEachPieceKind([&v](const RowMasks& cells) { addRunsOfKind(cells, v); });
+    return v;
+}
+
+// Bit x of a row goes to bit 2x.
+unsigned spreadToEvenBits(unsigned m) {
+    m = (m | (m << 8)) & 0x00ff00ffu;
+    m = (m | (m << 4)) & 0x0f0f0f0fu;
+    m = (m | (m << 2)) & 0x33333333u;
+    m = (m | (m << 1)) & 0x55555555u;
+    return m;
+}
+
+// The swaps of a row: bit x for the swap of (x, y) with its right neighbour, bit 16 + x for
+// the one with its lower neighbour.
+unsigned swapsOfRow(const SwapView& v, int y, bool formingRunOnly) {
+    const std::size_t j = maskRow(y);
+    const unsigned here = v.swappable[j];
+    unsigned right = here & (here >> 1) & ~unsigned{v.wallRight[j]};
+    unsigned below = here & v.swappable[j + 1] & ~unsigned{v.wallBelow[j]};
+    if (formingRunOnly) {
+        right &= v.formsRunRight[j];
+        below &= v.formsRunBelow[j];
+    }
+    return right | (below << 16);
+}
+
+// A row's swaps in the list's order, cell by cell and the right neighbour first: bit 2x
+// and bit 2x + 1.
+unsigned inListOrder(unsigned swaps) {
+    return spreadToEvenBits(swaps & 0xffffu) | (spreadToEvenBits(swaps >> 16) << 1);
+}
+
+BoardDriver::Move moveAt(int y, int bit) {
+    return {bit >> 1, y, (bit & 1) ^ 1, bit & 1};
+}
+
+// Appends, cell by cell (rows, then columns), the swaps with the right and the lower
+// neighbour that the board allows and, if asked, that form a run.
+void appendMoves(const SwapView& v, bool formingRunOnly, std::vector<BoardDriver::Move>& out) {
+    for (int y = 0; y < v.rows; ++y)
+        for (unsigned swaps = inListOrder(swapsOfRow(v, y, formingRunOnly)); swaps;
+             swaps &= swaps - 1)
+            out.push_back(moveAt(y, std::countr_zero(swaps)));
+}
+
+// The same list, kept as its rows' swaps and its length.
+struct SwapRows {
+    std::array<unsigned, kBoardMaxCells> rows{};
+    int count = 0;
+};
+
+SwapRows swapRows(const SwapView& v, bool formingRunOnly) {
+    SwapRows s;
+    for (int y = 0; y < v.rows; ++y) {
+        const unsigned swaps = swapsOfRow(v, y, formingRunOnly);
+        s.rows[static_cast<std::size_t>(y)] = swaps;
+        s.count += bitCount(swaps);
+    }
+    return s;
+}
+
+// The move at `index` of the list, found without writing the list out.
+BoardDriver::Move nthMove(const SwapRows& s, int index) {
+    int y = 0;
+    while (bitCount(s.rows[static_cast<std::size_t>(y)]) <= index)
+        index -= bitCount(s.rows[static_cast<std::size_t>(y++)]);
+    unsigned swaps = inListOrder(s.rows[static_cast<std::size_t>(y)]);
+    for (; index > 0; --index) swaps &= swaps - 1;
+    return moveAt(y, std::countr_zero(swaps));
+}
+
+}  // namespace
+
+std::vector<BoardDriver::Move> BoardDriver::allowedMoves(bool formingRunOnly) const {
+    std::vector<Move> moves;
+    if (!m_board) return moves;
+    moves.reserve(64);
+    appendMoves(readSwapView(*m_board, formingRunOnly), formingRunOnly, moves);
+    return moves;
+}
+
+bool BoardDriver::pickMove(Move& out, int anyChancePercent) {
+    const bool runFirst = anyChancePercent <= 0 || mMath::random(100) >= anyChancePercent;
+    // Nothing changes between the two searches, so both read the board once.
+    const SwapView view = m_board ? readSwapView(*m_board, runFirst) : SwapView{};
+    SwapRows swaps;
+    if (runFirst) swaps = swapRows(view, true);
+    if (swaps.count == 0) swaps = swapRows(view, false);
+    if (swaps.count == 0) return false;
+    out = nthMove(swaps, mMath::random(swaps.count));
+    return true;
+}

@@ -2,6 +2,7 @@
 #include "engine/scene/Node.h"
 
 #include <algorithm>
+#include <iterator>
 #include <numbers>
 #include <unordered_map>
 
@@ -242,6 +243,7 @@ void Node::insertChild(Node* child, int zOrder) {
         m_childrenDirty = true;
         m_sortedPrefix = m_children.size();
     }
+    if (m_childrenDirty) m_lastReordered = nullptr;
     m_children.push_back(keep);
     child->m_parent = this;
     child->m_zOrder = zOrder;
@@ -262,9 +264,12 @@ void Node::removeChild(Node* child, bool cleanup) {
     if (child->m_running) child->onExit();
     if (cleanup) child->cleanup();
     if (child->m_parent != this) return;  // it was moved away meanwhile
-    auto it = std::find_if(m_children.begin(), m_children.end(),
-                           [child](const RefPtr<Node>& c) { return c.get() == child; });
-    if (it != m_children.end()) {
+    // From the back: a child on its way out was usually moved on top (boards do so with
+    // the pieces they take off), and a child is in the list once.
+    const auto last = std::find_if(m_children.rbegin(), m_children.rend(),
+                                   [child](const RefPtr<Node>& c) { return c.get() == child; });
+    if (last != m_children.rend()) {
+        const auto it = std::prev(last.base());
         // Taking one out of an ordered run leaves the run ordered, one shorter.
         if (static_cast<std::size_t>(it - m_children.begin()) < m_sortedPrefix) --m_sortedPrefix;
         m_children.erase(it);
@@ -313,13 +318,36 @@ void Node::reorderChild(Node* child, int zOrder) {
     if (!child || child->m_parent != this) return;
     child->m_zOrder = zOrder;
     child->m_arrivalOrder = ++g_arrivalCounter;
+    // One child moved in an ordered list goes to its place by one rotation.
+    m_lastReordered = m_childrenDirty ? nullptr : child;
     m_childrenDirty = true;
     m_sortedPrefix = 0;
     childrenChanged();
 }
 
+bool Node::placeReorderedChild() const {
+    const Node* moved = m_lastReordered;
+    m_lastReordered = nullptr;
+    const auto at = std::find_if(m_children.begin(), m_children.end(),
+                                 [moved](const RefPtr<Node>& c) { return c.get() == moved; });
+    if (at == m_children.end()) return false;
+    // The others are in order: the child goes before the first that draws after it.
+    const auto drawsAfterMoved = [moved](const RefPtr<Node>& c) {
+        return drawsBefore(moved, c.get());
+    };
+    const auto later = std::find_if(at + 1, m_children.end(), drawsAfterMoved);
+    if (later != at + 1) {
+        std::rotate(at, at + 1, later);
+        return true;
+    }
+    const auto earlier = std::find_if(m_children.begin(), at, drawsAfterMoved);
+    std::rotate(earlier, at, at + 1);
+    return true;
+}
+
 void Node::sortChildren() const {
     m_childrenDirty = false;
+    if (m_lastReordered && placeReorderedChild()) return;
     const auto before = [](const RefPtr<Node>& a, const RefPtr<Node>& b) {
         return drawsBefore(a.get(), b.get());
     };

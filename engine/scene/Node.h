@@ -209,6 +209,8 @@ protected:
         if (m_childrenDirty) sortChildren();
     }
     void sortChildren() const;
+    // Puts the one reordered child in its place; false when it is no longer a child.
+    bool placeReorderedChild() const;
     void insertChild(Node* child, int zOrder);
     void childrenChanged() { ++m_childrenVersion; }
 
@@ -224,6 +226,9 @@ protected:
     mutable bool m_childrenDirty = false;
     // While the children are out of order, how many at the front are known to be in order.
     std::size_t m_sortedPrefix = 0;
+    // The one child reordered since the children were last in order, while it is the only
+    // one out of place; null otherwise.
+    mutable Node* m_lastReordered = nullptr;
     Node* m_parent = nullptr;
     int m_zOrder = 0;
     int m_tag = kNodeTagInvalid;

@@ -174,6 +174,18 @@ public:
     using CellColumns = std::array<std::uint16_t, kBoardMaxCells>;
     CellColumns movableCells() const;
 
+    // --- walks over the pieces: what gravity last read of each grid column -------------
+    // movableCells reworks only the columns whose words differ from these.
+    struct GravityColumn {
+        std::array<CellBits, kBoardMaxCells> words{};
+        std::uint64_t lanes = 0;
+        std::uint16_t falls = 0;
+    };
+    mutable std::array<GravityColumn, kBoardMaxCells> gravityColumns{};
+    mutable int gravityColumnsRead = 0;  // columns of the map the cache holds, 0: none
+    mutable int gravityRowsRead = 0;
+    void readGravityColumn(int x) const;
+
     // --- possible moves and shuffle ---------------------------------------------------
     // One point list per possible swap that would complete a run.
     using PointList = std::vector<engine::Vec2>;

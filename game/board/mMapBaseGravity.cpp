@@ -113,9 +113,11 @@ Column straightFalls(std::uint64_t lanes, int end) {
 }
 
 // Whether the walk has to try a piece in this cell: always off the 11 by 11 grid.
+// The bounds are tested on the floats, so that inside them truncation is the floor.
 bool mayMove(const mMapBase::CellColumns& cells, engine::Vec2 cell) {
-    const int x = toInt(cell.x), y = toInt(cell.y);
-    if (x < 0 || y < 0 || x >= kBoardMaxCells || y >= kBoardMaxCells) return true;
+    constexpr auto kEdge = static_cast<float>(kBoardMaxCells);
+    if (!(cell.x >= 0 && cell.y >= 0 && cell.x < kEdge && cell.y < kEdge)) return true;
+    const int x = static_cast<int>(cell.x), y = static_cast<int>(cell.y);
     return (cells[static_cast<std::size_t>(x)] & rowBit(y)) != 0;
 }
 
@@ -135,14 +137,25 @@ void markChanged(mMapBase::CellColumns& cells, engine::Vec2 cell) {
 mMapBase::CellColumns mMapBase::movableCells() const {
     const int cols = std::min(columns(), kBoardMaxCells);
     const int end = std::min(rows(), kBoardMaxCells);
+    if (cols != gravityColumnsRead || end != gravityRowsRead) {
+        gravityColumns = {};
+        gravityColumnsRead = cols;
+        gravityRowsRead = end;
+        for (int x = 0; x < cols; ++x) readGravityColumn(x);
+    } else {
+        // A pass moves a few pieces: most columns read as the last time.
+        for (int x = 0; x < cols; ++x) {
+            const auto at = static_cast<std::size_t>(x);
+            if (!std::equal(gravityColumns[at].words.begin(), gravityColumns[at].words.end(),
+                            grid.begin() + x * kBoardMaxCells))
+                readGravityColumn(x);
+        }
+    }
     std::array<std::uint64_t, kBoardMaxCells> lanes{};
     CellColumns cells{};
     for (int x = 0; x < cols; ++x) {
-        const CellBits* column = &grid[static_cast<std::size_t>(x * kBoardMaxCells)];
-        std::uint64_t packed = 0;
-        for (int y = 0; y < end; ++y) packed |= kLanesByCode[gravityCode(column[y])] << y;
-        lanes[static_cast<std::size_t>(x)] = packed;
-        cells[static_cast<std::size_t>(x)] = straightFalls(packed, end);
+        lanes[static_cast<std::size_t>(x)] = gravityColumns[static_cast<std::size_t>(x)].lanes;
+        cells[static_cast<std::size_t>(x)] = gravityColumns[static_cast<std::size_t>(x)].falls;
     }
     // A slide from (x, y) passes a wall, hole or lock at (sx, y) into a free cell below it.
     const auto slideInto = [&lanes, cols](int sx) -> Column {
@@ -157,6 +170,17 @@ mMapBase::CellColumns mMapBase::movableCells() const {
         cells[at] = (cells[at] | slideInto(x - 1) | slideInto(x + 1)) & static_cast<Column>(~held);
     }
     return cells;
+}
+
+void mMapBase::readGravityColumn(int x) const {
+    GravityColumn& cached = gravityColumns[static_cast<std::size_t>(x)];
+    const auto column = grid.begin() + x * kBoardMaxCells;
+    std::copy(column, column + kBoardMaxCells, cached.words.begin());
+    std::uint64_t packed = 0;
+    for (int y = 0; y < gravityRowsRead; ++y)
+        packed |= kLanesByCode[gravityCode(cached.words[static_cast<std::size_t>(y)])] << y;
+    cached.lanes = packed;
+    cached.falls = straightFalls(packed, gravityRowsRead);
 }
 
 engine::Vec2 mMapBase::getBlankPos(int x, int y) const {

@@ -258,6 +258,50 @@ TEST_F(NodeTest, TagIndexAndOrderMatchAWalkThroughRandomChanges) {
     }
 }
 
+// Bursts of changes between two reads, so that a read finds one child reordered on an
+// ordered list (placed by a rotation) as often as a list changed in several ways: the
+// children always read as exactly the live ones sorted by drawsBefore.
+TEST_F(NodeTest, ChildrenReadAsAFullSortAfterAnyBurstOfChanges) {
+    std::mt19937 random(31);
+    const auto pick = [&random](int n) { return static_cast<int>(random() % n); };
+    auto parent = Node::create();
+    std::vector<RefPtr<Node>> pool;
+    for (int i = 0; i < 40; ++i) pool.push_back(Node::create());
+    int rotations = 0;
+    for (int round = 0; round < 4000; ++round) {
+        const int changes = pick(4) == 0 ? 1 + pick(4) : 1;
+        bool oneReorder = changes == 1;
+        for (int c = 0; c < changes; ++c) {
+            RefPtr<Node> node = pool[static_cast<std::size_t>(pick(40))];
+            switch (pick(5)) {
+                case 0:
+                case 1:
+                    if (!node->getParent()) parent->addChild(node, pick(4) == 0 ? 99 : pick(3));
+                    oneReorder = false;
+                    break;
+                case 2:
+                    node->removeFromParent();
+                    oneReorder = false;
+                    break;
+                default: {
+                    const int z[] = {-1, 0, 1, 2, 99};
+                    if (node->getParent()) parent->reorderChild(node, z[pick(5)]);
+                    break;
+                }
+            }
+        }
+        rotations += oneReorder ? 1 : 0;
+        std::vector<Node*> expected;
+        for (const auto& node : pool)
+            if (node->getParent() == parent.get()) expected.push_back(node.get());
+        std::sort(expected.begin(), expected.end(), Node::drawsBefore);
+        std::vector<Node*> read;
+        for (const auto& c : parent->getChildren()) read.push_back(c.get());
+        ASSERT_EQ(read, expected) << "round " << round;
+    }
+    EXPECT_GT(rotations, 1000);
+}
+
 TEST_F(NodeTest, TagIndexIsOffUntilAskedAndForgetsChildrenTakenOffByRemoveAll) {
     std::vector<std::string> journal;
     auto scene = Scene::create();

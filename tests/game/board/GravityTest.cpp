@@ -232,6 +232,33 @@ TEST_F(GravityTest, MovableCellsAreExactlyTheCellsFallDownMovesFrom) {
     EXPECT_GT(still, 3000);
 }
 
+// The columns movableCells keeps from its last call: after any change of the grid, in a
+// few columns or many, on the map or off it, the answer is the one of a first reading.
+TEST_F(GravityTest, MovableCellsFromKeptColumnsAreTheFirstReadingsAnswer) {
+    std::mt19937 rng(2718);
+    for (int trial = 0; trial < 40; ++trial) {
+        mMapBase& b = build(randomPicture(rng));
+        decorate(b, rng);
+        b.setLogicOnly(true);
+        const CellBits bits[] = {CELL_OCCUPIED, CELL_LOCKED,     CELL_VOID,
+                                 CELL_PLAYABLE, CELL_WALL_BELOW, CELL_ID_MASK};
+        for (int change = 0; change < 60; ++change) {
+            const int columnsChanged = change % 7 == 0 ? kBoardMaxCells : 1 + rng() % 2;
+            for (int c = 0; c < columnsChanged; ++c) {
+                const int x = static_cast<int>(rng() % kBoardMaxCells);
+                const int y = static_cast<int>(rng() % kBoardMaxCells);
+                b.grid[static_cast<std::size_t>(x * kBoardMaxCells + y)] ^= bits[rng() % 6];
+            }
+            // Real moves too, as a pass makes them.
+            for (const auto& node : b.itemBox->getChildren())
+                if (rng() % 16 == 0) b.fallDown(static_cast<mMapItem*>(node.get()));
+            const auto kept = b.movableCells();
+            b.gravityColumnsRead = 0;  // forget every column
+            ASSERT_EQ(kept, b.movableCells()) << "board " << trial << " change " << change;
+        }
+    }
+}
+
 TEST_F(GravityTest, PassesThatSkipPiecesMoveWhatTheFullWalkMoves) {
     std::mt19937 rng(77);
     int moved = 0;

@@ -5,7 +5,6 @@
 #include <array>
 #include <bit>
 #include <cstring>
-#include <tuple>
 
 #include "board/BoardDriver.h"
 #include "board/mMapItem.h"
@@ -126,55 +125,18 @@ struct SwapView {
     int rows = 0;
 };
 
-// A cell for each tag of a board up to 11 wide, as (y << 4) | x; kOffBoard for a tag
-// below no cell of an 11 by 11 board. Spares the walk over the pieces a division.
-constexpr std::uint8_t kOffBoard = 0xff;
-constexpr int kTags = kBoardMaxCells * kBoardMaxCells;
-using TagCells = std::array<std::array<std::uint8_t, kTags>, kBoardMaxCells + 1>;
-
-constexpr TagCells makeTagCells() {
-    TagCells cells{};
-    for (int width = 0; width <= kBoardMaxCells; ++width) {
-        for (int tag = 0; tag < kTags; ++tag) {
-            const int x = width ? tag % width : 0, y = width ? tag / width : 0;
-            const bool on = width && y < kBoardMaxCells;
-            cells[static_cast<std::size_t>(width)][static_cast<std::size_t>(tag)] =
-                on ? static_cast<std::uint8_t>((y << 4) | x) : kOffBoard;
-        }
-    }
-    return cells;
-}
-constexpr TagCells kTagCells = makeTagCells();
-
-// The cell of a tag on a board `width` wide, or kOffBoard. A cell's x is below both the
-// width and 11.
-std::uint8_t cellOfTag(int width, int tag) {
-    if (tag < 0 || width <= 0) return kOffBoard;
-    if (width <= kBoardMaxCells)
-        return tag < kTags
-                   ? kTagCells[static_cast<std::size_t>(width)][static_cast<std::size_t>(tag)]
-                   : kOffBoard;
-    const int x = tag % width, y = tag / width;
-    return x < kBoardMaxCells && y < kBoardMaxCells ? static_cast<std::uint8_t>((y << 4) | x)
-                                                    : kOffBoard;
-}
-
-// Per cell ((y << 4) | x), 1 when it holds a touchable piece: the piece getItemByPos
-// answers, the first one under the cell's tag not yet collected. One walk over the pieces,
-// backwards, so that the first piece of a cell writes last.
+// Per cell ((y << 4) | x), 1 when the piece standing there (getItemByPos's answer) is
+// touchable.
 using CellBytes = std::array<std::uint8_t, 16 * kBoardMaxCells>;
-static_assert(kOffBoard >= std::tuple_size_v<CellBytes>);
 
-CellBytes touchableCells(const mMapBase& b, int rows) {
+CellBytes touchableCells(const mMapBase& b, int cols, int rows) {
     CellBytes touchable{};
-    const int width = b.columns();
-    const auto end = static_cast<unsigned>(rows) << 4;
-    const auto& pieces = b.itemBox->getChildren();
-    for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) {
-        const unsigned cell = cellOfTag(width, (*it)->getTag());
-        if (cell >= end) continue;
-        const auto* item = static_cast<const mMapItem*>(it->get());
-        if (!item->isCollected) touchable[cell] = isTouchable(item) ? 1 : 0;
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < cols; ++x) {
+            const mMapItem* item =
+                b.getItemByPos(engine::Vec2(static_cast<float>(x), static_cast<float>(y)));
+            touchable[static_cast<std::size_t>((y << 4) | x)] = item && isTouchable(item);
+        }
     }
     return touchable;
 }
@@ -234,7 +196,7 @@ SwapView readSwapView(const mMapBase& b, bool formingRunOnly) {
     // The board's cells (11 by 11 at most), checked here rather than through isInMap.
     const int cols = std::clamp(b.columns(), 0, kBoardMaxCells);
     v.rows = std::clamp(b.rows(), 0, kBoardMaxCells);
-    const CellBytes touchable = touchableCells(b, v.rows);
+    const CellBytes touchable = touchableCells(b, cols, v.rows);
     KindTable kinds;
     // Column by column, as the grid lies in memory; the cells of a column go to as many
     // row words, so no write waits on the one before.

@@ -22,21 +22,6 @@ bool contains(const mMapBase::ItemGroup& group, const mMapItem* item) {
                        [item](const engine::RefPtr<mMapItem>& p) { return p.get() == item; });
 }
 
-// The piece standing under each cell tag, found in one walk over the pieces: the first
-// one under the tag not yet collected, the same piece getItemByPos answers.
-using PieceTable = std::array<mMapItem*, kBoardMaxCells * kBoardMaxCells>;
-
-void fillPieceTable(const engine::Node& box, int cellCount, PieceTable& table) {
-    table.fill(nullptr);
-    for (const auto& node : box.getChildren()) {
-        auto* item = static_cast<mMapItem*>(node.get());
-        const int tag = item->getTag();
-        if (item->isCollected || tag < 0 || tag >= cellCount) continue;
-        mMapItem*& slot = table[static_cast<std::size_t>(tag)];
-        if (!slot) slot = item;
-    }
-}
-
 // Where the runs of three or more equal pieces lie, as bit masks: for each row, bit x
 // when (x, y), (x + 1, y) and (x + 2, y) are equal; for each column, bit y likewise
 // downwards. One set of consecutive bits is one run.
@@ -102,14 +87,7 @@ mMapBase::GroupList mMapBase::getRemoveItemArray() {
     const auto markMatched = [this](int x, int y) {
         grid[static_cast<std::size_t>(x * kBoardMaxCells + y)] |= CELL_MATCHED;
     };
-    // Nothing here moves a piece, so one table serves the whole search.
-    PieceTable pieces;
-    const int width = columns();
-    fillPieceTable(*itemBox, std::min(width * rows(), static_cast<int>(pieces.size())), pieces);
-    const auto pieceAt = [&](int x, int y) {
-        const auto tag = static_cast<std::size_t>(x + y * width);
-        return tag < pieces.size() ? pieces[tag] : getItemByPos(engine::Vec2(x, y));
-    };
+    const auto pieceAt = [this](int x, int y) { return getItemByPos(engine::Vec2(x, y)); };
 
     // Row runs, row by row, each from its left end.
     for (int y = 1; y < rowCount - 1; ++y) {

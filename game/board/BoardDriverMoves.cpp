@@ -13,8 +13,7 @@
 namespace {
 
 bool isTouchable(const mMapItem* item) {
-    return item->canSelect &&
-           ((item->index >= 1 && item->index <= 12) || item->index == TileGID_ITEM_Key);
+    return item->canSelect && isTouchableId(item->index);
 }
 
 int bitCount(std::uint32_t v) {

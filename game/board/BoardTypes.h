@@ -66,6 +66,10 @@ inline constexpr bool isLittleId(int id) {
 inline constexpr bool isGhostId(int id) {
     return id >= TileGID_ITEM_Ghost1 && id <= TileGID_ITEM_Ghost6;
 }
+// The pieces a player may pick up and swap: colour and little pieces and the key.
+inline constexpr bool isTouchableId(int id) {
+    return (id >= TileGID_ITEM_Normal1 && id <= TileGID_ITEM_Little6) || id == TileGID_ITEM_Key;
+}
 inline constexpr bool isBlockerId(int id) {
     return id == TileGID_ITEM_Layer3 || id == TileGID_ITEM_Layer2 || id == TileGID_ITEM_Layer1;
 }

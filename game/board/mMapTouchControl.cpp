@@ -10,10 +10,6 @@
 
 namespace {
 
-bool isTouchableId(int id) {
-    return (id >= 1 && id <= 12) || id == TileGID_ITEM_Key;
-}
-
 // Built once: every tap plays it, and a file name this long would be built on the heap.
 const std::string& moveSound() {
     static const std::string name = "sfx_spirit_move.mp3";

@@ -2,27 +2,14 @@
 // consistency after every frame; and the same seed and moves always give the same game.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "BoardTestSupport.h"
 #include "board/BoardDriver.h"
 #include "board/ShippedLevels.h"
+#include "support/SoakMoves.h"
 
 namespace {
-
-// Moves per level: all 500 in an optimised build, fewer in a debug or sanitizer build so
-// the suite stays quick; PAVIX_SOAK_MOVES overrides.
-int soakMoves() {
-    if (const char* env = std::getenv("PAVIX_SOAK_MOVES")) return std::max(1, std::atoi(env));
-#if defined(__SANITIZE_ADDRESS__)
-    return 12;
-#elif defined(NDEBUG)
-    return 500;
-#else
-    return 30;
-#endif
-}
 
 std::vector<int> shippedLevels() {
     return shippedLevelNumbers(std::string(PAVIX_SOURCE_ASSETS) + "/image/stage");
@@ -37,7 +24,7 @@ protected:
             {PAVIX_GENERATED_ASSETS, PAVIX_SOURCE_ASSETS});
     }
     static int modeOf(int level) { return level >= 400 ? Game_Type_Time : Game_Type_Story; }
-    // Plays soakMoves() random moves on every shipped level, checking every frame.
+    // Plays the soak's random moves on every shipped level, checking every frame.
     void soak(bool logicOnly);
 };
 
@@ -46,7 +33,7 @@ protected:
 void BoardSoakTest::soak(bool logicOnly) {
     const std::vector<int> levels = shippedLevels();
     ASSERT_FALSE(levels.empty());
-    const int moves = soakMoves();
+    const int moves = testsupport::soakMoves({.optimised = 500, .debug = 30, .sanitized = 12});
     for (int level : levels) {
         SCOPED_TRACE("level " + std::to_string(level));
         BoardDriver driver;

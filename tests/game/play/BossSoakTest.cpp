@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,21 +15,9 @@
 #include "play/EndMenus.h"
 #include "play/SceneGame.h"
 #include "play/mGameUI.h"
+#include "support/SoakMoves.h"
 
 namespace {
-
-// Moves per boss level: more in an optimised build, fewer in a debug or sanitizer build so
-// the suite stays quick; PAVIX_SOAK_MOVES overrides.
-int soakMoves() {
-    if (const char* env = std::getenv("PAVIX_SOAK_MOVES")) return std::max(1, std::atoi(env));
-#if defined(__SANITIZE_ADDRESS__)
-    return 16;
-#elif defined(NDEBUG)
-    return 300;
-#else
-    return 30;
-#endif
-}
 
 // The level scene's display, so the level has its real boss.
 class PlayHost : public RecordingBoardHost {
@@ -271,7 +258,7 @@ std::vector<int> bossLevels() {
 class BossSoakModeTest : public BossSoakTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(BossSoakModeTest, RandomMovesAgainstTheRealBossKeepTheBoardConsistent) {
-    const int moves = soakMoves();
+    const int moves = testsupport::soakMoves({.optimised = 300, .debug = 30, .sanitized = 16});
     int bossLevelCount = 0;
     for (int level : bossLevels()) {
         SCOPED_TRACE("level " + std::to_string(level));

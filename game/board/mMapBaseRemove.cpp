@@ -365,9 +365,6 @@ void mMapBase::runBuff() {
     for (const auto& buff : pending) {
         // A cross fired earlier in this loop may already have fired this one.
         if (!buff->isPending) continue;
-        buff->isPending = false;
-        buff->doBuff();
-        buff->setVisible(false);
-        buff->setTag(-999);
+        buff->fire();
     }
 }

@@ -118,6 +118,14 @@ bool mMapBuff::landsAtOnce() const {
     return map && map->isLogicOnly();
 }
 
+void mMapBuff::fire() {
+    engine::RefPtr<mMapBuff> keep(this);
+    isPending = false;
+    doBuff();
+    setVisible(false);
+    setTag(kSpentTag);
+}
+
 void mMapBuff::launchAt(mBullet* bullet, engine::Vec2 target) {
     if (!bullet || !map) return;
     bullet->setPosition(getPosition());

@@ -40,6 +40,10 @@ public:
     virtual void tick(float dt);
     // Fires the power-up; the kinds override it.
     virtual void doBuff() { isWaiting = false; }
+    // Fires a pending power-up and leaves it spent: no longer pending, hidden, and tagged
+    // so no lookup by cell finds it again.
+    void fire();
+    static constexpr int kSpentTag = -999;
     // A fired power-up runs while its projectiles fly.
     virtual bool isRunning() const { return !bullets.empty(); }
 

@@ -61,10 +61,7 @@ void mPropNodeTarget::fireBuffAt(mMapBuff* buff, mMapItem* piece, bool start) {
     buff->setPosition(board->cellCentre(piece->getPos()));
     if (start) buff->start(piece->index);
     board->buffBox->addChild(buff);
-    buff->isPending = false;
-    buff->doBuff();
-    buff->setVisible(false);
-    buff->setTag(-999);
+    buff->fire();
     board->isBuffRunning = true;
 }
 

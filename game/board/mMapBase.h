@@ -174,17 +174,8 @@ public:
     using CellColumns = std::array<std::uint16_t, kBoardMaxCells>;
     CellColumns movableCells() const;
 
-    // --- walks over the pieces: what gravity last read of each grid column -------------
-    // movableCells reworks only the columns whose words differ from these.
-    struct GravityColumn {
-        std::array<CellBits, kBoardMaxCells> words{};
-        std::uint64_t lanes = 0;
-        std::uint16_t falls = 0;
-    };
-    mutable std::array<GravityColumn, kBoardMaxCells> gravityColumns{};
-    mutable int gravityColumnsRead = 0;  // columns of the map the cache holds, 0: none
-    mutable int gravityRowsRead = 0;
-    void readGravityColumn(int x) const;
+    // Forgets what movableCells kept of the grid, so its next call reads every column.
+    void forgetGravityColumns() const { gravityColumnsRead = 0; }
 
     // --- possible moves and shuffle ---------------------------------------------------
     // One point list per possible swap that would complete a run.
@@ -338,13 +329,26 @@ public:
     // --- per-frame upkeep: lookups by cell and the frame's end ---------------------------
     // getItemByPos the slow way, by a walk over every piece (the check of the fast one).
     mMapItem* findItemByWalk(engine::Vec2 cell) const;
+
+private:
+    // What movableCells last read of each grid column; it reworks only the columns whose
+    // words differ from these.
+    struct GravityColumn {
+        std::array<CellBits, kBoardMaxCells> words{};
+        std::uint64_t lanes = 0;
+        std::uint16_t falls = 0;
+    };
+    mutable std::array<GravityColumn, kBoardMaxCells> gravityColumns{};
+    mutable int gravityColumnsRead = 0;  // columns of the map the cache holds, 0: none
+    mutable int gravityRowsRead = 0;
+    void readGravityColumn(int x) const;
+
     // The children versions of the board and its glow box when dropBursts last left no
     // burst on them.
     std::uint64_t burstFreeBoardVersion = UINT64_MAX;
     std::uint64_t burstFreeGlowVersion = UINT64_MAX;
     void dropBurstsOf(engine::Node* parent, std::uint64_t& burstFreeVersion);
 
-private:
     bool loadLevelFile(int level);
     bool readRules();
     void readCells(const engine::TileMapInfo& info);

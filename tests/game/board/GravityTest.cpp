@@ -253,7 +253,7 @@ TEST_F(GravityTest, MovableCellsFromKeptColumnsAreTheFirstReadingsAnswer) {
             for (const auto& node : b.itemBox->getChildren())
                 if (rng() % 16 == 0) b.fallDown(static_cast<mMapItem*>(node.get()));
             const auto kept = b.movableCells();
-            b.gravityColumnsRead = 0;  // forget every column
+            b.forgetGravityColumns();
             ASSERT_EQ(kept, b.movableCells()) << "board " << trial << " change " << change;
         }
     }

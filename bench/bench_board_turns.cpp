@@ -4,8 +4,6 @@
 // logic-only board: over 50,000).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-
 #include "board/BoardDriver.h"
 #include "board/BoardHudHeadless.h"
 #include "board/mMapBase.h"
@@ -71,9 +69,7 @@ BENCHMARK(BM_AnyPossibleMove)->Unit(benchmark::kMicrosecond);
 // started again with the next seed, outside the timing.
 void BM_HeadlessMoves(benchmark::State& state) {
     useGameContent();
-    const std::filesystem::path store =
-        std::filesystem::temp_directory_path() / "pavix-bench-turns";
-    engine::SettingsStore::getInstance().open(store.string());
+    engine::SettingsStore::getInstance().openInMemory();
     mData::restoreInitialValues();
     mMusic::setEffectOn(false);  // nobody listens to a headless game
     engine::Director::reset();
@@ -104,8 +100,6 @@ void BM_HeadlessMoves(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kIsRate);
     state.counters["frames/move"] =
         moves ? static_cast<double>(frames) / static_cast<double>(moves) : 0;
-    engine::SettingsStore::getInstance().clear();
-    std::filesystem::remove(store);
 }
 BENCHMARK(BM_HeadlessMoves)
     ->ArgNames({"level", "logic"})

@@ -6,7 +6,6 @@
 // timed; when the bonus is over the level is built again, untimed.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 
 #include "board/BoardHost.h"
@@ -49,8 +48,7 @@ public:
         engine::FileUtils::getInstance().setResourceRoots(
             {PAVIX_GENERATED_ASSETS, PAVIX_SOURCE_ASSETS});
         engine::setLogToStderr(false);
-        const auto store = std::filesystem::temp_directory_path() / "pavix-bench-level-frame";
-        engine::SettingsStore::getInstance().open(store.string());
+        engine::SettingsStore::getInstance().openInMemory();
         setEndMenus(&m_menus);
     }
     ~BusyLevel() {

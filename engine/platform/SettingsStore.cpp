@@ -190,6 +190,7 @@ SettingsStore& SettingsStore::getInstance() {
 
 void SettingsStore::open(const std::string& path) {
     m_path = path;
+    m_inMemory = false;
     m_values.clear();
     if (path.empty()) return;
     FileUtils::removeStaleTemporaries(path);
@@ -217,6 +218,12 @@ void SettingsStore::open(const std::string& path) {
         return;
     }
     m_values = std::move(*loaded);
+}
+
+void SettingsStore::openInMemory() {
+    m_path.clear();
+    m_inMemory = true;
+    m_values.clear();
 }
 
 std::string SettingsStore::getStringForKey(const std::string& key, const std::string& def) const {
@@ -253,6 +260,7 @@ std::string SettingsStore::serialize() const {
 }
 
 bool SettingsStore::flush() {
+    if (m_inMemory) return true;
     if (m_path.empty()) {
         log("SettingsStore: flush without an open file");
         return false;

@@ -14,6 +14,11 @@ public:
     // Loads the store from this file (missing file: empty store). Keeps the path for flush.
     void open(const std::string& path);
     const std::string& getPath() const { return m_path; }
+    // Starts an empty store that lives in memory only: flush() succeeds and writes
+    // nothing. For headless runs (the board driver, benchmarks) that must never touch a
+    // save on disk.
+    void openInMemory();
+    bool isInMemory() const { return m_inMemory; }
 
     std::string getStringForKey(const std::string& key, const std::string& def = "") const;
     void setStringForKey(const std::string& key, const std::string& value);
@@ -28,6 +33,7 @@ public:
 private:
     std::map<std::string, std::string> m_values;
     std::string m_path;
+    bool m_inMemory = false;
 };
 
 }  // namespace engine

@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -136,10 +135,9 @@ int main(int argc, char** argv) {
     engine::setLogToStderr(false);
     engine::FileUtils::getInstance().setResourceRoots(
         {PAVIX_GENERATED_ASSETS, PAVIX_SOURCE_ASSETS});
-    // A throw-away settings store: the driver never touches the player's save.
-    const std::filesystem::path store =
-        std::filesystem::temp_directory_path() / ("pavix-boarddriver-" + std::to_string(seed));
-    engine::SettingsStore::getInstance().open(store.string());
+    // A settings store in memory only: the driver never touches the player's save, nor
+    // the disk (a key collected mid-game saves at once in the real game).
+    engine::SettingsStore::getInstance().openInMemory();
     mData::restoreInitialValues();
     // Nobody listens to a headless game.
     mMusic::setEffectOn(false);
@@ -170,8 +168,6 @@ int main(int argc, char** argv) {
             total.seconds > 0 ? total.played / total.seconds : 0.0,
             total.cpuSeconds > 0 ? total.played / total.cpuSeconds : 0.0,
             total.played > 0 ? static_cast<double>(total.frames) / total.played : 0.0);
-    engine::SettingsStore::getInstance().clear();
-    std::filesystem::remove(store);
     if (!driver.firstFault().empty()) {
         std::fprintf(stderr, "inconsistent board: %s\n", driver.firstFault().c_str());
         return 3;

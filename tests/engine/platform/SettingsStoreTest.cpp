@@ -183,3 +183,25 @@ TEST_F(SettingsStoreTest, UnreadablePathIsSetAsideAndFlushFailureIsReported) {
 }
 
 }  // namespace
+
+TEST_F(SettingsStoreTest, InMemoryStoreKeepsValuesAndWritesNothing) {
+    SettingsStore store;
+    store.open(file.string());
+    store.setStringForKey("jewels", "12");
+    ASSERT_TRUE(store.flush());
+    const std::string saved = readFile(file);
+
+    store.openInMemory();
+    EXPECT_TRUE(store.isInMemory());
+    EXPECT_FALSE(store.hasKey("jewels"));  // starts empty, whatever was open before
+    store.setStringForKey("jewels", "99");
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(store.getStringForKey("jewels"), "99");
+    EXPECT_EQ(readFile(file), saved);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 1);
+
+    // Opening a file again leaves the in-memory mode.
+    store.open(file.string());
+    EXPECT_FALSE(store.isInMemory());
+    EXPECT_EQ(store.getStringForKey("jewels"), "12");
+}

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <optional>
 #include <random>
 #include <string>
@@ -73,9 +74,11 @@ Moves referenceMoves(const mMapBase& board, bool formingRunOnly) {
 
 std::string describe(const Moves& moves) {
     std::string text;
-    for (const BoardDriver::Move& m : moves)
-        text += "(" + std::to_string(m.x) + "," + std::to_string(m.y) + "," + std::to_string(m.dx) +
-                "," + std::to_string(m.dy) + ")";
+    char one[64];
+    for (const BoardDriver::Move& m : moves) {
+        std::snprintf(one, sizeof one, "(%d,%d,%d,%d)", m.x, m.y, m.dx, m.dy);
+        text += one;
+    }
     return text;
 }
 

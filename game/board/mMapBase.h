@@ -343,6 +343,26 @@ private:
     mutable int gravityRowsRead = 0;
     void readGravityColumn(int x) const;
 
+    // --- gravity: the pieces a logic-only checkMove's passes try --------------------------
+    // Pieces stand still between the passes of one logic-only checkMove unless a pass moves
+    // them, so one walk at its start lists them in the children's order with their cells; a
+    // pass then reads the list, not the pieces, and tries only those in movable cells and
+    // those it must always try (animating, or off the 11 by 11 grid).
+    struct PieceWalk {
+        bool active = false;
+        std::vector<mMapItem*> items;
+        // Per piece its column (high half) and row bit (low half); all ones for a piece
+        // tried wherever it stands.
+        std::vector<std::uint32_t> cells;
+    };
+    PieceWalk pieceWalk;
+    void listPieces();
+    void listNewPiece(mMapItem* item);
+    void walkAllPieces(CellColumns& movable);
+    void walkListedPieces(CellColumns& movable);
+    // fallDown for one piece of a pass, with the pass's bookkeeping; true when it moved.
+    bool tryFall(mMapItem* item, CellColumns& movable);
+
     // The children versions of the board and its glow box when dropBursts last left no
     // burst on them.
     std::uint64_t burstFreeBoardVersion = UINT64_MAX;

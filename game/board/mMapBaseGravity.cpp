@@ -132,6 +132,18 @@ void markChanged(mMapBase::CellColumns& cells, engine::Vec2 cell) {
     if (x + 1 < kBoardMaxCells) cells[static_cast<std::size_t>(x + 1)] |= rowBit(y - 1);
 }
 
+constexpr std::uint32_t kAnyCell = UINT32_MAX;
+
+// The list's word for a piece's cell: off the grid mayMove lets every piece through, and an
+// animating piece has more to do than fall.
+std::uint32_t listedCell(const mMapItem& item) {
+    const engine::Vec2 cell = item.getPos();
+    constexpr auto kEdge = static_cast<float>(kBoardMaxCells);
+    const bool onGrid = cell.x >= 0 && cell.y >= 0 && cell.x < kEdge && cell.y < kEdge;
+    if (!onGrid || item.inMove || item.needDropAnim) return kAnyCell;
+    return static_cast<std::uint32_t>(cell.x) << 16 | rowBit(static_cast<int>(cell.y));
+}
+
 }  // namespace
 
 mMapBase::CellColumns mMapBase::movableCells() const {
@@ -260,12 +272,14 @@ bool mMapBase::checkMove() {
             isBoardMoving = false;
             return false;
         }
+        listPieces();
         for (int pass = 0; pass < kMaxLogicPasses; ++pass) {
             passChanges = 0;
             passDrew = false;
             gravityPass();
             if (passChanges == 0) break;
         }
+        pieceWalk.active = false;
         // A spawner that found no piece to fit may find one once the tutorial or the ghost
         // count changes, so that rest is not taken for granted.
         quietGridValid = passChanges == 0 && !isBoardMoving && !passDrew;
@@ -288,29 +302,83 @@ bool mMapBase::gravityPass() {
     // Only pieces in cells marked here, or next to a cell a piece has left or entered
     // since, can move; fallDown would answer false for the rest.
     CellColumns movable = movableCells();
-    // A fall may reorder nothing, but hold the pieces while the pass walks them.
-    const auto& children = itemBox->getChildren();
-    for (std::size_t i = 0; i < children.size(); ++i) {
-        auto* item = static_cast<mMapItem*>(children[i].get());
-        if (item->isCollected) continue;  // off the board, waiting to be scored
-        if (item->inMove) {
-            isBoardMoving = true;
-            needCheckDelete = true;
-            continue;
-        }
-        const engine::Vec2 from = item->getPos();
-        if (from.x >= 0 && item->needDropAnim) item->playDropAnim();
-        const bool moved = mayMove(movable, from) && fallDown(item);
-        if (moved) {
-            ++passChanges;
-            markChanged(movable, from);
-            markChanged(movable, item->getPos());
-        }
-        if (!isBoardMoving) isBoardMoving = moved;
-        if (isBoardMoving) needCheckDelete = true;
-    }
+    if (pieceWalk.active)
+        walkListedPieces(movable);
+    else
+        walkAllPieces(movable);
     tryMakeItem();
     return isBoardMoving;
+}
+
+bool mMapBase::tryFall(mMapItem* item, CellColumns& movable) {
+    if (item->isCollected) return false;  // off the board, waiting to be scored
+    if (item->inMove) {
+        isBoardMoving = true;
+        needCheckDelete = true;
+        return false;
+    }
+    const engine::Vec2 from = item->getPos();
+    if (from.x >= 0 && item->needDropAnim) item->playDropAnim();
+    const bool moved = mayMove(movable, from) && fallDown(item);
+    if (moved) {
+        ++passChanges;
+        markChanged(movable, from);
+        markChanged(movable, item->getPos());
+    }
+    if (!isBoardMoving) isBoardMoving = moved;
+    if (isBoardMoving) needCheckDelete = true;
+    return moved;
+}
+
+void mMapBase::walkAllPieces(CellColumns& movable) {
+    // A fall may reorder nothing, but hold the pieces while the pass walks them.
+    const auto& children = itemBox->getChildren();
+    for (std::size_t i = 0; i < children.size(); ++i)
+        tryFall(static_cast<mMapItem*>(children[i].get()), movable);
+}
+
+// --- the listed walk of a logic-only checkMove ---------------------------------------------
+// A piece the listed walk leaves out is one the walk of all would find standing, not
+// animating, in a cell not marked movable: a piece whose try does nothing. Between passes
+// only falls, landings (which clear the animation flags) and new pieces change a piece, and
+// the list follows each of them.
+
+void mMapBase::listPieces() {
+    const auto& children = itemBox->getChildren();
+    pieceWalk.items.resize(children.size());
+    pieceWalk.cells.resize(children.size());
+    std::size_t count = 0;
+    for (const auto& node : children) {
+        auto* item = static_cast<mMapItem*>(node.get());
+        if (item->isCollected) continue;  // never tried again
+        pieceWalk.items[count] = item;
+        pieceWalk.cells[count] = listedCell(*item);
+        ++count;
+    }
+    pieceWalk.items.resize(count);
+    pieceWalk.cells.resize(count);
+    pieceWalk.active = true;
+}
+
+void mMapBase::listNewPiece(mMapItem* item) {
+    auto& items = pieceWalk.items;
+    // A new piece comes last among the pieces of its z.
+    std::size_t at = items.size();
+    while (at > 0 && engine::Node::drawsBefore(item, items[at - 1])) --at;
+    const auto offset = static_cast<std::ptrdiff_t>(at);
+    items.insert(items.begin() + offset, item);
+    pieceWalk.cells.insert(pieceWalk.cells.begin() + offset, listedCell(*item));
+}
+
+void mMapBase::walkListedPieces(CellColumns& movable) {
+    const std::size_t count = pieceWalk.items.size();
+    std::uint32_t* cells = pieceWalk.cells.data();
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t cell = cells[i];
+        if (cell != kAnyCell && !(movable[cell >> 16] & cell)) continue;
+        mMapItem* item = pieceWalk.items[i];
+        if (tryFall(item, movable) && cell != kAnyCell) cells[i] = listedCell(*item);
+    }
 }
 
 int mMapBase::drawRefillId(engine::Vec2 landing) {
@@ -361,6 +429,7 @@ void mMapBase::tryMakeItem() {
         if (!item) continue;
         addItemToBox(s, item.get());
         fallDown(item.get());
+        if (pieceWalk.active && item->getParent() == itemBox) listNewPiece(item.get());
         ++passChanges;
         // The new piece is on its way down: the board is moving.
         isBoardMoving = true;

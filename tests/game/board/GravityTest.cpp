@@ -300,3 +300,129 @@ TEST_F(GravityTest, PassesThatSkipPiecesMoveWhatTheFullWalkMoves) {
     }
     EXPECT_GT(moved, 1000);
 }
+
+namespace {
+
+// A logic-only checkMove as it would run with every pass walking every piece; counts the
+// falls and new pieces.
+bool plainLogicCheckMove(mMapBase& b, int& changes) {
+    for (int pass = 0; pass < mMapBase::kMaxLogicPasses; ++pass) {
+        b.passChanges = 0;
+        b.passDrew = false;
+        plainGravityPass(b);
+        changes += b.passChanges;
+        if (b.passChanges == 0) break;
+    }
+    return b.isBoardMoving;
+}
+
+// What a pass may read or leave on a piece, in the children's order.
+struct PieceState {
+    engine::Vec2 cell;
+    int id;
+    bool inMove, needDropAnim, isDropAnim, isCollected;
+    bool operator==(const PieceState&) const = default;
+};
+
+std::vector<PieceState> pieceStates(const mMapBase& b) {
+    std::vector<PieceState> states;
+    for (const auto& node : b.itemBox->getChildren()) {
+        const auto* item = static_cast<const mMapItem*>(node.get());
+        states.push_back({item->getPos(), item->index, item->inMove, item->needDropAnim,
+                          item->isDropAnim, item->isCollected});
+    }
+    return states;
+}
+
+// Pieces in the states the walk must always try: animating, waiting for a drop animation,
+// taken off, past the map's right edge, off the grid, or in a cell another piece holds;
+// and pieces drawn above the rest (as a selected piece is), which new pieces come before.
+int unsettle(mMapBase& b, std::mt19937& rng) {
+    std::vector<mMapItem*> items;
+    for (const auto& node : b.itemBox->getChildren())
+        items.push_back(static_cast<mMapItem*>(node.get()));
+    int odd = 0;
+    for (mMapItem* item : items) {
+        const engine::Vec2 cell = item->getPos();
+        switch (rng() % 40) {
+            case 0:
+                item->inMove = true;
+                break;
+            case 1:
+                item->needDropAnim = true;
+                break;
+            case 2:
+                item->isCollected = true;
+                break;
+            case 3:
+                item->setPos(engine::Vec2(static_cast<float>(b.columns()), cell.y));
+                break;
+            case 4:
+                item->setPos(engine::Vec2(-1, cell.y));
+                break;
+            case 5:
+                item->setPos(engine::Vec2(cell.x, cell.y + 1));
+                break;
+            case 6:
+            case 7:
+                b.itemBox->reorderChild(item, 2);
+                break;
+            default:
+                continue;
+        }
+        ++odd;
+    }
+    return odd;
+}
+
+}  // namespace
+
+// The logic-only checkMove tries only the pieces its list says can move; it must leave
+// every board, draw and flag as the passes that walk every piece leave them.
+TEST_F(GravityTest, ListedLogicOnlyPassesDoWhatTheWalkOfAllDoes) {
+    std::mt19937 rng(4242);
+    int moved = 0, odd = 0;
+    for (int trial = 0; trial < 200; ++trial) {
+        SCOPED_TRACE("board " + std::to_string(trial));
+        const Picture picture = randomPicture(rng);
+        const std::mt19937 decoration = rng;
+        const bool oddPieces = trial % 2 == 1;
+        const auto make = [&] {
+            mMath::seed(static_cast<std::uint32_t>(trial));
+            auto made = makePictureBoard(picture);
+            made->setLogicOnly(true);
+            std::mt19937 same = decoration;
+            decorate(*made, same);
+            if (oddPieces) odd += unsettle(*made, same);
+            return made;
+        };
+        auto plain = make(), listed = make();
+        for (int round = 0; round < 6; ++round) {
+            SCOPED_TRACE("round " + std::to_string(round));
+            const auto seed = static_cast<std::uint32_t>(7000 + 10 * trial + round);
+            mMath::seed(seed);
+            const bool plainMoving = plainLogicCheckMove(*plain, moved);
+            const int plainDraw = mMath::random(1000);
+            mMath::seed(seed);
+            ASSERT_EQ(listed->checkMove(), plainMoving);
+            EXPECT_EQ(mMath::random(1000), plainDraw);
+            ASSERT_EQ(listed->grid, plain->grid);
+            ASSERT_EQ(pieceStates(*listed), pieceStates(*plain));
+            EXPECT_EQ(listed->passChanges, plain->passChanges);
+            EXPECT_EQ(listed->passDrew, plain->passDrew);
+            EXPECT_EQ(listed->needCheckDelete, plain->needCheckDelete);
+            // Open the board again: take a few pieces off, the same ones on both.
+            const auto& a = plain->itemBox->getChildren();
+            const auto& b = listed->itemBox->getChildren();
+            ASSERT_EQ(a.size(), b.size());
+            for (std::size_t i = 0; i < a.size(); ++i) {
+                if (rng() % 6 != 0) continue;
+                plain->removeItem_pre(static_cast<mMapItem*>(a[i].get()), false);
+                listed->removeItem_pre(static_cast<mMapItem*>(b[i].get()), false);
+            }
+            plain->quietGridValid = listed->quietGridValid = false;
+        }
+    }
+    EXPECT_GT(moved, 3000);
+    EXPECT_GT(odd, 200);
+}

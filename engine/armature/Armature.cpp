@@ -84,11 +84,17 @@ void Armature::onEnter() {
 }
 
 void Armature::update(float dt) {
-    RefPtr<Armature> keep(this);  // a movement listener may remove the armature
+    // The animation holds the armature while its listener hears the events.
     m_animation->update(dt);
 }
 
+void Armature::refreshPose() {
+    // Null while the bones are made.
+    if (m_animation) m_animation->refreshPose();
+}
+
 void Armature::updateBoneTransforms() {
+    refreshPose();
     if (!m_poseDirty) return;
     m_poseDirty = false;
     AffineTransform toNode{1, 0, 0, 1, -m_origin.x, -m_origin.y};

@@ -44,6 +44,9 @@ public:
     void update(float dt) override;
     void draw(Renderer& renderer, const AffineTransform& world) override;
 
+    // Poses the bones at the animation's current time if it has moved on; reading a bone
+    // or drawing does it first.
+    void refreshPose();
     // Brings every bone's place up to date after pose changes (drawing does it too).
     void updateBoneTransforms();
     void markPoseDirty() { m_poseDirty = true; }

@@ -50,7 +50,8 @@ BonePose blend(const BonePose& a, const BonePose& b, float t) {
 
 }  // namespace
 
-ArmatureAnimation::ArmatureAnimation(Armature* armature) : m_armature(armature) {}
+ArmatureAnimation::ArmatureAnimation(Armature* armature)
+    : m_armature(armature), m_frameRate(armature->getArmatureData().frameRate) {}
 
 int ArmatureAnimation::getMovementCount() const {
     return static_cast<int>(m_armature->getArmatureData().movements.size());
@@ -85,6 +86,15 @@ void ArmatureAnimation::playByIndex(int index, int durationTo, int durationTween
 
 void ArmatureAnimation::start(const MovementData* movement, int durationTo, int durationTween,
                               int loop, int tweenEasing) {
+    // The pose to blend from is the one of the movement being left, so it is held first.
+    const int blendFrames = durationTo < 0 ? movement->durationTo : durationTo;
+    if (blendFrames > 0) {
+        holdPoseToBlendFrom();
+    } else {
+        m_blendFrom.clear();
+        m_blendFromPending = false;
+    }
+
     m_movement = movement;
     m_movementName = movement->name;
     m_length = durationTween > 0 ? durationTween : movement->duration;
@@ -98,13 +108,10 @@ void ArmatureAnimation::start(const MovementData* movement, int durationTo, int 
     m_paused = false;
     m_complete = false;
 
-    m_blendFrames = durationTo < 0 ? movement->durationTo : durationTo;
+    m_blendFrames = blendFrames;
     m_blendTime = 0;
-    m_blendFrom.clear();
-    if (m_blendFrames > 0)
-        for (const auto& bone : m_armature->getBones()) m_blendFrom.push_back(bone->getPose());
     m_events.push_back({START, m_movementName});
-    applyPose();
+    m_poseStale = true;
 }
 
 void ArmatureAnimation::gotoAndPause(int frameIndex) {
@@ -123,7 +130,7 @@ void ArmatureAnimation::gotoAndPlay(int frameIndex) {
     m_playing = true;
     m_paused = false;
     m_complete = false;
-    applyPose();
+    m_poseStale = true;
 }
 
 void ArmatureAnimation::pause() {
@@ -142,7 +149,7 @@ void ArmatureAnimation::stop() {
 
 void ArmatureAnimation::update(float dt) {
     if (m_movement && m_playing && !m_paused) {
-        double frames = static_cast<double>(dt) * m_armature->getArmatureData().frameRate * m_speed;
+        double frames = static_cast<double>(dt) * m_frameRate * m_speed;
         if (frames < 0) frames = 0;
         if (m_blendTime < m_blendFrames) {
             m_blendTime += frames;
@@ -172,35 +179,37 @@ void ArmatureAnimation::update(float dt) {
                 }
             }
         }
-        applyPose();
+        m_poseStale = true;
     }
-    deliverEvents();
+    if (!m_events.empty()) deliverEvents();
 }
 
 void ArmatureAnimation::deliverEvents() {
-    if (m_events.empty()) return;
     std::vector<Event> events;
     events.swap(m_events);
     if (!m_listener) return;
-    // The listener may replace itself; hold this one until the batch is out.
+    // The listener may remove the armature, and this with it, or replace itself: both are
+    // held until the batch is out.
+    RefPtr<Armature> keep(m_armature);
+    Armature* armature = m_armature;
     MovementListener listener = m_listener;
-    for (const Event& e : events) listener(m_armature, e.type, e.movement);
+    for (const Event& e : events) listener(armature, e.type, e.movement);
 }
 
-BonePose ArmatureAnimation::poseAt(const BoneData& bone, const std::vector<BoneKeyFrame>* keys,
-                                   double time) const {
+BonePose ArmatureAnimation::poseAt(const Timeline& at, const BoneData& bone,
+                                   const std::vector<BoneKeyFrame>* keys, double time) {
     if (!keys || keys->empty()) return bone.pose;
     const auto& k = *keys;
-    double frameOf0 = k.front().frame * m_keyScale;
+    double frameOf0 = k.front().frame * at.keyScale;
     if (time <= frameOf0 || k.size() == 1) return keyPose(bone, k.front());
     std::size_t i = 0;
-    while (i + 1 < k.size() && k[i + 1].frame * m_keyScale <= time + kFrameEpsilon) ++i;
+    while (i + 1 < k.size() && k[i + 1].frame * at.keyScale <= time + kFrameEpsilon) ++i;
     if (i + 1 >= k.size()) return keyPose(bone, k[i]);
-    double a = k[i].frame * m_keyScale, b = k[i + 1].frame * m_keyScale;
+    double a = k[i].frame * at.keyScale, b = k[i + 1].frame * at.keyScale;
     float t = b > a ? static_cast<float>((time - a) / (b - a)) : 1.0f;
-    ArmatureEasing easing = m_easingOverride == TWEEN_EASING_MAX
+    ArmatureEasing easing = at.easingOverride == TWEEN_EASING_MAX
                                 ? k[i].easing
-                                : static_cast<ArmatureEasing>(m_easingOverride);
+                                : static_cast<ArmatureEasing>(at.easingOverride);
     return blend(keyPose(bone, k[i]), keyPose(bone, k[i + 1]),
                  applyArmatureEasing(easing, std::clamp(t, 0.0f, 1.0f)));
 }
@@ -232,20 +241,66 @@ void ArmatureAnimation::applyDiscrete(std::size_t boneIndex, const std::vector<B
     bone->setZOrder(z ? *z->z : data.z);
 }
 
-void ArmatureAnimation::applyPose() {
-    if (!m_movement) return;
+const std::vector<BoneKeyFrame>* ArmatureAnimation::keysOf(const MovementData& movement,
+                                                           const BoneData& bone) {
+    auto it = movement.bones.find(bone.name);
+    return it == movement.bones.end() ? nullptr : &it->second;
+}
+
+bool ArmatureAnimation::isBlending() const {
+    if (m_blendTime >= m_blendFrames) return false;
+    return m_blendFromPending || m_blendFrom.size() == m_armature->getBones().size();
+}
+
+void ArmatureAnimation::holdPoseToBlendFrom() {
     const auto& bones = m_armature->getBones();
-    bool blending = m_blendTime < m_blendFrames && m_blendFrom.size() == bones.size();
+    if (m_poseStale && !isBlending()) {
+        // The bones lag behind, and where the movement stands says what they would hold.
+        m_blendSource = timeline();
+        m_blendFromPending = true;
+        return;
+    }
+    std::vector<BonePose> held;
+    held.reserve(bones.size());
+    for (const auto& bone : bones) held.push_back(bone->getPose());
+    m_blendFrom.swap(held);
+    m_blendFromPending = false;
+}
+
+void ArmatureAnimation::workOutBlendFrom() {
+    if (!m_blendFromPending) return;
+    m_blendFromPending = false;
+    m_blendFrom.clear();
+    for (const auto& bone : m_armature->getBones()) {
+        const BoneData& data = bone->getBoneData();
+        m_blendFrom.push_back(
+            poseAt(m_blendSource, data, keysOf(*m_blendSource.movement, data), m_blendSource.time));
+    }
+}
+
+BonePose ArmatureAnimation::currentPose(std::size_t boneIndex,
+                                        const std::vector<BoneKeyFrame>* keys) const {
+    const BoneData& data = m_armature->getBones()[boneIndex]->getBoneData();
+    if (!isBlending()) return poseAt(timeline(), data, keys, m_time);
+    return blend(m_blendFrom[boneIndex], poseAt(timeline(), data, keys, 0.0),
+                 static_cast<float>(m_blendTime / m_blendFrames));
+}
+
+void ArmatureAnimation::refreshPose() {
+    if (m_poseStale) applyPose();
+}
+
+void ArmatureAnimation::applyPose() {
+    // Cleared first: the bones' setters below ask for a refresh themselves.
+    m_poseStale = false;
+    if (!m_movement) return;
+    const bool blending = isBlending();
+    if (blending) workOutBlendFrom();
+    const auto& bones = m_armature->getBones();
+    const double time = blending ? 0.0 : m_time;
     for (std::size_t i = 0; i < bones.size(); ++i) {
-        const BoneData& data = bones[i]->getBoneData();
-        auto it = m_movement->bones.find(data.name);
-        const std::vector<BoneKeyFrame>* keys =
-            it == m_movement->bones.end() ? nullptr : &it->second;
-        double time = blending ? 0.0 : m_time;
-        BonePose pose = poseAt(data, keys, time);
-        if (blending)
-            pose = blend(m_blendFrom[i], pose, static_cast<float>(m_blendTime / m_blendFrames));
-        bones[i]->setPose(pose);
+        const std::vector<BoneKeyFrame>* keys = keysOf(*m_movement, bones[i]->getBoneData());
+        bones[i]->setPose(currentPose(i, keys));
         applyDiscrete(i, keys, time);
     }
 }

@@ -70,10 +70,14 @@ public:
         };
     }
 
-    // Advances by dt seconds; the armature calls it every frame.
+    // Advances by dt seconds; the armature calls it every frame. Only the time moves on:
+    // the bones are posed when somebody draws or reads them (refreshPose).
     void update(float dt);
     // Sets every bone to the pose of the current time.
     void applyPose();
+    // Poses the bones when the time has moved since they were last posed. A board that is
+    // never drawn thus never works out a pose.
+    void refreshPose();
 
 private:
     struct Event {
@@ -82,11 +86,29 @@ private:
     };
     void start(const MovementData* movement, int durationTo, int durationTween, int loop,
                int tweenEasing);
-    BonePose poseAt(const BoneData& bone, const std::vector<BoneKeyFrame>* keys, double time) const;
+    // Where a movement stands: while it does not blend, its pose follows from this alone.
+    struct Timeline {
+        const MovementData* movement = nullptr;
+        double time = 0;  // frames into the movement
+        double keyScale = 1;
+        int easingOverride = TWEEN_EASING_MAX;
+    };
+    Timeline timeline() const { return {m_movement, m_time, m_keyScale, m_easingOverride}; }
+    bool isBlending() const;
+    // The pose to blend from, for a play that begins now.
+    void holdPoseToBlendFrom();
+    void workOutBlendFrom();
+    // The pose of a bone at the current time, blending included.
+    BonePose currentPose(std::size_t boneIndex, const std::vector<BoneKeyFrame>* keys) const;
+    static const std::vector<BoneKeyFrame>* keysOf(const MovementData& movement,
+                                                   const BoneData& bone);
+    static BonePose poseAt(const Timeline& at, const BoneData& bone,
+                           const std::vector<BoneKeyFrame>* keys, double time);
     void applyDiscrete(std::size_t boneIndex, const std::vector<BoneKeyFrame>* keys, double time);
     void deliverEvents();
 
     Armature* m_armature;
+    float m_frameRate;  // of the export, which never changes once read
     const MovementData* m_movement = nullptr;
     std::string m_movementName;
     double m_time = 0;    // frames into the movement
@@ -97,9 +119,14 @@ private:
     bool m_paused = false;
     bool m_complete = true;
     int m_easingOverride = TWEEN_EASING_MAX;
-    // Blending from the pose held when the movement began.
+    // Blending from the pose held when the movement began. That pose is worked out when
+    // first needed: until then m_blendSource says where the movement left stood.
     double m_blendFrames = 0, m_blendTime = 0;
     std::vector<BonePose> m_blendFrom;
+    Timeline m_blendSource;
+    bool m_blendFromPending = false;
+    // The time has moved since the bones were last posed.
+    bool m_poseStale = false;
     float m_speed = 1;
     std::vector<Event> m_events;
     MovementListener m_listener;

@@ -21,7 +21,18 @@ bool Bone::init(Armature* armature, const BoneData* data, Bone* parent) {
     return true;
 }
 
+void Bone::refreshPose() const {
+    if (m_armature) m_armature->refreshPose();
+}
+
+const BonePose& Bone::getPose() const {
+    refreshPose();
+    return m_pose;
+}
+
 void Bone::setPose(const BonePose& pose) {
+    // Posed first, so that the animation's pending pose does not overwrite this one later.
+    refreshPose();
     m_pose = pose;
     if (m_armature) m_armature->markPoseDirty();
 }
@@ -40,7 +51,13 @@ Vec2 Bone::getScreenPosition() const {
     return m_armature ? m_armature->convertToWorldSpace(getWorldPosition()) : getWorldPosition();
 }
 
+int Bone::getZOrder() const {
+    refreshPose();
+    return m_z;
+}
+
 void Bone::setZOrder(int z) {
+    refreshPose();
     if (z == m_z) return;
     m_z = z;
     if (m_armature) m_armature->markOrderDirty();
@@ -51,7 +68,18 @@ void Bone::show(SpriteFrame* frame) {
     if (frame) m_sprite->setSpriteFrame(frame);
 }
 
+int Bone::getDisplayIndex() const {
+    refreshPose();
+    return m_displayIndex;
+}
+
+Sprite* Bone::getDisplayNode() const {
+    refreshPose();
+    return m_showing ? m_sprite.get() : nullptr;
+}
+
 void Bone::changeDisplayByIndex(int index) {
+    refreshPose();
     if (index == m_displayIndex && m_frameName.empty()) return;
     m_displayIndex = index;
     m_frameName.clear();
@@ -69,6 +97,7 @@ void Bone::changeDisplayByIndex(int index) {
 }
 
 void Bone::changeDisplayByFrameName(const std::string& frameName) {
+    refreshPose();
     if (!m_frameName.empty() && frameName == m_frameName) return;
     m_frameName = frameName;
     m_displayIndex = -1;

@@ -1,8 +1,9 @@
 #pragma once
 // One bone of an armature: its place relative to its parent bone (the pose the animation
-// sets every frame), the sprite frame it shows, its draw order and its colour. The
-// armature works out where every bone lies and draws their pictures; a bone is no node of
-// its own.
+// sets), the sprite frame it shows, its draw order and its colour. The armature works out
+// where every bone lies and draws their pictures; a bone is no node of its own. The
+// animation poses the bones only when they are read or drawn, so every getter and setter
+// here first brings the bone up to the animation's time.
 #include <string>
 #include <vector>
 
@@ -24,7 +25,7 @@ public:
     Armature* getArmature() const { return m_armature; }
 
     // The pose relative to the parent bone; the animation overwrites it while it plays.
-    const BonePose& getPose() const { return m_pose; }
+    const BonePose& getPose() const;
     void setPose(const BonePose& pose);
 
     // Where the bone's origin lies in the armature's node space (a child added to the
@@ -35,16 +36,16 @@ public:
     // The bone's origin in world (design) space.
     Vec2 getScreenPosition() const;
 
-    int getZOrder() const { return m_z; }
+    int getZOrder() const;
     void setZOrder(int z);
     // Index into the bone's displays; -1 shows nothing. An index past the list is logged
     // and shows nothing.
     void changeDisplayByIndex(int index);
     // Shows a sprite frame of the cache instead (logged and nothing shown when missing).
     void changeDisplayByFrameName(const std::string& frameName);
-    int getDisplayIndex() const { return m_displayIndex; }
+    int getDisplayIndex() const;
     // The sprite drawn for the bone, or null while it shows nothing.
-    Sprite* getDisplayNode() const { return m_showing ? m_sprite.get() : nullptr; }
+    Sprite* getDisplayNode() const;
     // A bone hidden from code stays hidden whatever the animation shows.
     void setVisible(bool visible) { m_visible = visible; }
     bool isVisible() const { return m_visible; }
@@ -54,6 +55,7 @@ public:
 
 private:
     friend class Armature;
+    void refreshPose() const;
     void show(SpriteFrame* frame);
 
     Armature* m_armature = nullptr;

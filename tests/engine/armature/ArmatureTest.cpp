@@ -1,6 +1,9 @@
 // Armature exports: loading, movement timing and events, bone places, drawing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -8,6 +11,7 @@
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/render/Surface.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "support/SceneFixtureTest.h"
@@ -58,6 +62,51 @@ protected:
 
     std::vector<Heard> heard;
 };
+
+// Everything a bone shows, for exact comparison.
+struct BoneLook {
+    BonePose pose;
+    AffineTransform toArmature;
+    int display = 0, z = 0;
+    Size picture;  // of the picture shown; zero when none is
+};
+
+std::vector<BoneLook> lookOf(const Armature& a) {
+    std::vector<BoneLook> looks;
+    for (const auto& bone : a.getBones()) {
+        BoneLook look{bone->getPose(), bone->getNodeToArmatureTransform(), bone->getDisplayIndex(),
+                      bone->getZOrder(), Size()};
+        if (Sprite* shown = bone->getDisplayNode()) look.picture = shown->getContentSize();
+        looks.push_back(look);
+    }
+    return looks;
+}
+
+void expectSameLook(const std::vector<BoneLook>& got, const std::vector<BoneLook>& want,
+                    int frame) {
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        SCOPED_TRACE("frame " + std::to_string(frame) + ", bone " + std::to_string(i));
+        const BonePose &g = got[i].pose, &w = want[i].pose;
+        EXPECT_EQ(g.x, w.x);
+        EXPECT_EQ(g.y, w.y);
+        EXPECT_EQ(g.rotation, w.rotation);
+        EXPECT_EQ(g.scaleX, w.scaleX);
+        EXPECT_EQ(g.scaleY, w.scaleY);
+        EXPECT_EQ(g.opacity, w.opacity);
+        EXPECT_EQ(g.color, w.color);
+        const AffineTransform &gt = got[i].toArmature, &wt = want[i].toArmature;
+        EXPECT_EQ(gt.a, wt.a);
+        EXPECT_EQ(gt.b, wt.b);
+        EXPECT_EQ(gt.c, wt.c);
+        EXPECT_EQ(gt.d, wt.d);
+        EXPECT_EQ(gt.tx, wt.tx);
+        EXPECT_EQ(gt.ty, wt.ty);
+        EXPECT_EQ(got[i].display, want[i].display);
+        EXPECT_EQ(got[i].z, want[i].z);
+        EXPECT_EQ(got[i].picture, want[i].picture);
+    }
+}
 
 void expectNear(Vec2 got, Vec2 want) {
     EXPECT_NEAR(got.x, want.x, 1e-3) << "x";
@@ -297,6 +346,94 @@ TEST_F(ArmatureTest, ColourAndOpacityCascadeToTheBonePictures) {
     parent->visit(*renderer, AffineTransform::identity());
     renderer->endFrame();
     EXPECT_LT(renderer->readPixel(10, 60 - 20).r, 15);
+}
+
+// The bones are posed only when read or drawn. One armature read after every play and
+// every frame (posed as often as it moves) and one read now and then must agree exactly,
+// through blends from a running movement and from a running blend, stretched and eased
+// plays, jumps, a pause with a pose set by hand, and in what they draw.
+TEST_F(ArmatureTest, PosesWorkedOutWhenReadMatchPosingEveryFrame) {
+    auto eager = robot();
+    auto lazy = robot();
+    ASSERT_TRUE(eager && lazy);
+    scene->addChild(eager);
+    scene->addChild(lazy);
+    std::vector<std::string> eagerHeard, lazyHeard;
+    auto record = [](std::vector<std::string>& into) {
+        return [&into](Armature*, MovementEventType t, const std::string& id) {
+            into.push_back(std::to_string(Director::getInstance().getTotalFrames()) + " " +
+                           std::to_string(t) + " " + id);
+        };
+    };
+    eager->getAnimation()->setMovementEventCallFunc(record(eagerHeard));
+    lazy->getAnimation()->setMovementEventCallFunc(record(lazyHeard));
+
+    const std::map<int, std::function<void(Armature&)>> script = {
+        {0, [](Armature& a) { a.getAnimation()->play("once"); }},
+        // Blends from the middle of "once", then again while that blend runs.
+        {4, [](Armature& a) { a.getAnimation()->play("cycle", 3); }},
+        {6, [](Armature& a) { a.getAnimation()->play("swap", 4); }},
+        {14,
+         [](Armature& a) {
+             a.getAnimation()->play("once", 5, 20, 1, static_cast<int>(ArmatureEasing::ElasticOut));
+         }},
+        {30, [](Armature& a) { a.getAnimation()->gotoAndPlay(3); }},
+        {31,
+         [](Armature& a) {
+             a.getAnimation()->play("cycle", 2, -1, -1,
+                                    static_cast<int>(ArmatureEasing::BounceOut));
+         }},
+        {40, [](Armature& a) { a.getAnimation()->pause(); }},
+        {42,
+         [](Armature& a) {
+             BonePose bent = a.getBone("arm")->getBoneData().pose;
+             bent.rotation = 30;
+             a.getBone("arm")->setPose(bent);
+         }},
+        {44, [](Armature& a) { a.getAnimation()->resume(); }},
+        {48, [](Armature& a) { a.getAnimation()->play("swap", 2); }},
+    };
+    const std::vector<int> readings = {5, 7, 13, 22, 31, 38, 43, 47, 50, 56};
+    for (int frame = 0; frame <= 60; ++frame) {
+        if (auto act = script.find(frame); act != script.end()) {
+            act->second(*eager);
+            act->second(*lazy);
+        }
+        const std::vector<BoneLook> want = lookOf(*eager);
+        if (std::find(readings.begin(), readings.end(), frame) != readings.end())
+            expectSameLook(lookOf(*lazy), want, frame);
+        frames(1);
+        lookOf(*eager);
+    }
+    EXPECT_EQ(lazyHeard, eagerHeard);
+    EXPECT_FALSE(eagerHeard.empty());
+
+    // Drawn without a read since the last frames: the picture is of the current pose.
+    eager->getAnimation()->play("once");
+    lazy->getAnimation()->play("once");
+    frames(7);
+    lookOf(*eager);
+    auto renderer = Renderer::createOffscreen(60, 60);
+    ASSERT_TRUE(renderer);
+    auto picture = [&](Armature& a) {
+        renderer->beginFrame();
+        renderer->setViewTransform({1, 0, 0, -1, 0, 60});
+        a.visit(*renderer, AffineTransform::identity());
+        renderer->endFrame();
+        return renderer->readPixels();
+    };
+    SurfacePtr lazyPicture = picture(*lazy);
+    SurfacePtr eagerPicture = picture(*eager);
+    ASSERT_TRUE(lazyPicture && eagerPicture);
+    int lit = 0;
+    for (int y = 0; y < 60; ++y) {
+        for (int x = 0; x < 60; ++x) {
+            const Color4B p = getSurfacePixel(lazyPicture.get(), x, y);
+            ASSERT_EQ(p, getSurfacePixel(eagerPicture.get(), x, y)) << x << ", " << y;
+            lit += p.r > 128;
+        }
+    }
+    EXPECT_GT(lit, 0);
 }
 
 }  // namespace

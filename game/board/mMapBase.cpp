@@ -186,6 +186,12 @@ void mMapBase::addBuffToBox(engine::Vec2 cell, mMapBuff* buff) {
     }
 }
 
+void mMapBase::setLogicOnly(bool on) {
+    logicOnly = on;
+    // The glows stop with their pulses; a power-up lets go of its glow when it fires.
+    if (on && glowBox) glowBox->removeAllChildren();
+}
+
 mMapBuff* mMapBase::getBuffByPos(engine::Vec2 cell) const {
     const int tag = tagOf(cell);
     if (tag < 0) return nullptr;

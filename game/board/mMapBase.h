@@ -194,7 +194,9 @@ public:
     void makePlayerSwap(mMapItem* touched, mMapItem* selected);
 
     // --- logic-only play (headless runs): moves land at once, waves skip their delay ---
-    void setLogicOnly(bool on) { logicOnly = on; }
+    // Switching it on also drops the glows and sparkles of the power-ups placed with the
+    // level: they are for the eye alone.
+    void setLogicOnly(bool on);
     bool isLogicOnly() const { return logicOnly; }
     // One gravity pass and one refill pass (checkMove's work on an animated board).
     bool gravityPass();

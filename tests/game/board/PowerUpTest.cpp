@@ -331,6 +331,20 @@ TEST_F(PowerUpTest, OnALogicOnlyBoardEveryKindIsDoneWithinItsFiring) {
     EXPECT_EQ(board->buffBox->getChildrenCount(), 0);
 }
 
+TEST_F(PowerUpTest, TurningLogicOnlyDropsTheGlowsOfPowerUpsAlreadyLaid) {
+    make(kChecker, {{1, 20}});
+    mMapBuff* cross = lay(mMapBuff_Cross::createByID(32), 3, 2);
+    ASSERT_GT(board->glowBox->getChildrenCount(), 0);  // a glow, and a sparkle if it loaded
+    board->setLogicOnly(true);
+    EXPECT_EQ(board->glowBox->getChildrenCount(), 0);
+    EXPECT_EQ(board->getActionManager().getNumberOfRunningActionsInTarget(cross->glow.get()), 0);
+    // The power-up itself stays and still fires.
+    cross->start(1);
+    board->runBuff();
+    EXPECT_EQ(at(0, 2), nullptr);
+    EXPECT_EQ(cross->glow, nullptr);
+}
+
 TEST_F(PowerUpTest, ALogicOnlyFiringEndsAsTheAnimatedOneDoesOnceItsShotsLanded) {
     // Colours 1 and 2 around a frozen 2 and a blocker, so that every kind meets a piece it
     // must leave alone.

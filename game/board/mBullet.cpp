@@ -65,25 +65,13 @@ void mBullet::setTargetPos(engine::Vec2 cell) {
     startCellFlight(cell, kPauseAfterArrival);
 }
 
-void mBullet::land() {
-    // Arrival may drop the last other hold on us.
-    engine::RefPtr<mBullet> hold(this);
-    onGetTarget();
-    onMoveActionOver();
-}
-
-void mBullet::landAt(engine::Vec2 cell) {
-    targetCell = cell;
-    land();
-}
-
 void mBullet::onMoveActionOver() {
     isDone = true;
     engine::log("onMoveActionOver");
 }
 
 void mBullet::tick(float dt) {
-    // A logic-only board lands its projectiles at once and shows none of them.
+    // A logic-only board shows no projectile: it gets no body, tail or smoke.
     if (map && map->isLogicOnly()) return;
     if (!body && bodyVisible) {
         if (auto sprite = engine::Sprite::create(kDefaultBody)) {

@@ -48,11 +48,6 @@ public:
 
     // Starts the curved flight to a board cell from the current position.
     virtual void setTargetPos(engine::Vec2 cell);
-    // What the end of a flight does, at once and with nothing built to fly, for a board
-    // that shows no flights: arrival, then the done flag.
-    void land();
-    // The same for a kind whose flight to a cell is startCellFlight.
-    void landAt(engine::Vec2 cell);
     // What the projectile does when it arrives.
     virtual void onGetTarget() {}
     // The end of the pause after arrival: the owner may drop the projectile now.

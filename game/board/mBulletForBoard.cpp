@@ -7,11 +7,15 @@ engine::RefPtr<mBulletForAddNum> mBulletForAddNum::create() {
     return engine::makeRef<mBulletForAddNum>();
 }
 
+bool mBulletForAddNum::raiseCountAt(mMapBase& board, engine::Vec2 cell) {
+    mMapItem* piece = board.getItemByPos(cell);
+    if (!piece) return false;
+    piece->setAddNum(piece->getAddNum() + 1);
+    return true;
+}
+
 void mBulletForAddNum::onGetTarget() {
-    if (mMapItem* piece = pieceAtTarget()) {
-        piece->setAddNum(piece->getAddNum() + 1);
-        burstOnTargetCell();
-    }
+    if (map && raiseCountAt(*map, targetCell)) burstOnTargetCell();
     setVisible(false);
 }
 
@@ -40,13 +44,14 @@ void mBulletForColorDestory::setTargetPos(engine::Vec2 cell) {
     startCellFlight(cell, kPauseAfterArrival);
 }
 
+void mBulletForColorDestory::removeAt(mMapBase& board, engine::Vec2 cell) {
+    board.clearCellBits(static_cast<int>(cell.x), static_cast<int>(cell.y), CELL_COLOR_TARGETED);
+    mMapItem* piece = board.getItemByPos(cell);
+    if (piece && !piece->isCollected) board.removeItem_pre(piece, false);
+}
+
 void mBulletForColorDestory::onGetTarget() {
-    if (map) {
-        map->clearCellBits(static_cast<int>(targetCell.x), static_cast<int>(targetCell.y),
-                           CELL_COLOR_TARGETED);
-        mMapItem* piece = pieceAtTarget();
-        if (piece && !piece->isCollected) map->removeItem_pre(piece, false);
-    }
+    if (map) removeAt(*map, targetCell);
     setVisible(false);
 }
 

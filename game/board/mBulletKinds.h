@@ -12,6 +12,9 @@ class mMapBoss;
 class mBulletForAddNum : public mBullet {
 public:
     static engine::RefPtr<mBulletForAddNum> create();
+    // What a landing does to the piece in a cell: one more on its count. False when the
+    // cell holds no piece.
+    static bool raiseCountAt(mMapBase& board, engine::Vec2 cell);
     void onGetTarget() override;
     void addTail() override;
     void addTailSmoke() override;
@@ -30,6 +33,8 @@ class mBulletForColorDestory : public mBullet {
 public:
     static constexpr float kPauseAfterArrival = 1.0f;
     static engine::RefPtr<mBulletForColorDestory> create();
+    // What a landing does to a cell: it is no longer aimed at, and its piece is removed.
+    static void removeAt(mMapBase& board, engine::Vec2 cell);
     void setTargetPos(engine::Vec2 cell) override;
     void onGetTarget() override;
     void addTail() override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdint>
 
 #include "board/mMapBase.h"
 #include "board/mMapBuff.h"
@@ -30,29 +31,61 @@ struct Triples {
     std::array<unsigned, kBoardMaxCells> inColumn{};
 };
 
+// A column of the grid packed into one word, a lane of five bits per row: the id of a
+// piece that matches (1 to 12, so the lane's top bit stays clear), else 0, which matches
+// nothing. Whole columns are then compared at once.
+constexpr int kLaneBits = 5;
+using ColumnLanes = std::uint64_t;
+
+constexpr ColumnLanes inEveryLane(ColumnLanes lane) {
+    ColumnLanes v = 0;
+    for (int y = 0; y < kBoardMaxCells; ++y) v |= lane << (kLaneBits * y);
+    return v;
+}
+constexpr ColumnLanes kLaneLow = inEveryLane(0x0f), kLaneTop = inEveryLane(0x10);
+
+// The top bit of every lane that is not 0 (a lane holds at most 15, so no carry leaves it).
+ColumnLanes nonZeroLanes(ColumnLanes v) {
+    return ((v + kLaneLow) | v) & kLaneTop;
+}
+
+// The top bit of every lane where a and b hold the same matching piece.
+ColumnLanes sameLanes(ColumnLanes a, ColumnLanes b) {
+    return nonZeroLanes(a) & ~nonZeroLanes(a ^ b);
+}
+
+// Lane top bits as a mask with bit y for lane y; runs are few, so this walks the set bits.
+unsigned laneMask(ColumnLanes lanes) {
+    unsigned mask = 0;
+    for (; lanes; lanes &= lanes - 1) mask |= 1u << (std::countr_zero(lanes) / kLaneBits);
+    return mask;
+}
+
 Triples findTriples(const std::array<CellBits, kBoardMaxCells * kBoardMaxCells>& grid, int cols,
                     int rows) {
-    std::array<unsigned, kBoardMaxCells> sameRight{}, sameBelow{};
-    // Bits by arithmetic, not branches: pieces and empty cells mix unpredictably.
-    const auto same = [](CellBits id, CellBits other) {
-        return static_cast<unsigned>(isMatchId(id) & (id == (other & CELL_ITEM_MASK)));
-    };
+    // Columns and rows outside the map stay 0 and so end every run.
+    const ColumnLanes rowsInMap = (ColumnLanes{1} << (kLaneBits * rows)) - 1;
+    std::array<ColumnLanes, kBoardMaxCells> columns{};
     for (int x = 0; x < cols; ++x) {
-        const CellBits* column = grid.data() + static_cast<std::size_t>(x * kBoardMaxCells);
-        const bool hasRight = x + 1 < cols;
-        unsigned below = 0;
-        for (int y = 0; y < rows; ++y) {
-            const CellBits id = column[y] & CELL_ITEM_MASK;
-            if (y + 1 < rows) below |= same(id, column[y + 1]) << y;
-            if (hasRight)
-                sameRight[static_cast<std::size_t>(y)] |= same(id, column[y + kBoardMaxCells]) << x;
+        const CellBits* cells = grid.data() + static_cast<std::size_t>(x * kBoardMaxCells);
+        ColumnLanes lanes = 0;
+        for (int y = kBoardMaxCells; y-- > 0;) {
+            const CellBits id = cells[y] & CELL_ITEM_MASK;
+            lanes = lanes << kLaneBits | (isMatchId(id) ? id : 0);
         }
-        sameBelow[static_cast<std::size_t>(x)] = below;
+        columns[static_cast<std::size_t>(x)] = lanes & rowsInMap;
     }
     Triples triples;
-    for (std::size_t i = 0; i < sameRight.size(); ++i) {
-        triples.inRow[i] = sameRight[i] & (sameRight[i] >> 1);
-        triples.inColumn[i] = sameBelow[i] & (sameBelow[i] >> 1);
+    for (int x = 0; x + 2 < cols; ++x) {
+        const auto c = static_cast<std::size_t>(x);
+        const ColumnLanes across =
+            sameLanes(columns[c], columns[c + 1]) & sameLanes(columns[c + 1], columns[c + 2]);
+        for (unsigned rowsHit = laneMask(across); rowsHit; rowsHit &= rowsHit - 1)
+            triples.inRow[static_cast<std::size_t>(std::countr_zero(rowsHit))] |= 1u << x;
+    }
+    for (std::size_t x = 0; x < static_cast<std::size_t>(cols); ++x) {
+        const ColumnLanes down = sameLanes(columns[x], columns[x] >> kLaneBits);
+        triples.inColumn[x] = laneMask(down & (down >> kLaneBits));
     }
     return triples;
 }

@@ -206,7 +206,8 @@ void mMapBase::removeItem_pre(mMapItem* item, bool hitNeighbours) {
         item->setFreeze(false);
     } else {
         if (help) help->onDelItem(cell);
-        if (mMapBuff* buff = getBuffByPos(cell)) {
+        // Most waves meet no power-up at all: an empty box needs no lookup.
+        if (mMapBuff* buff = buffBox->getChildrenCount() > 0 ? getBuffByPos(cell) : nullptr) {
             buff->start(item->index);
             isBuffRunning = true;
         }
@@ -252,7 +253,7 @@ void mMapBase::hitStick(mMapSpecial* stick, int x, int y, bool report) {
     if (!acrossStick(rotation, x, y, nx, ny, wx, wy, wall)) return;
     if (stick->specialId == TileGID_SPECIAL_Stick) {
         stick->removeFromParent();
-        if (auto cracked = mMapSpecial::createByID(TileGID_SPECIAL_StickCracked)) {
+        if (auto cracked = mMapSpecial::createByID(TileGID_SPECIAL_StickCracked, !logicOnly)) {
             cracked->setRotation(static_cast<float>(rotation));
             addSpecialToBox(engine::Vec2(x, y), cracked.get());
         }

@@ -95,6 +95,7 @@ void mMapBuff::start(int colour) {
 }
 
 void mMapBuff::tick(float dt) {
+    landedShots = 0;
     for (std::size_t i = 0; i < bullets.size();) {
         engine::RefPtr<mBullet> bullet = bullets[i];
         bullet->tick(dt);
@@ -130,8 +131,5 @@ void mMapBuff::launchAt(mBullet* bullet, engine::Vec2 target) {
     if (!bullet || !map) return;
     bullet->setPosition(getPosition());
     keep(bullet);
-    if (landsAtOnce())
-        bullet->landAt(target);
-    else
-        bullet->setTargetPos(target);
+    bullet->setTargetPos(target);
 }

@@ -44,8 +44,9 @@ public:
     // so no lookup by cell finds it again.
     void fire();
     static constexpr int kSpentTag = -999;
-    // A fired power-up runs while its projectiles fly.
-    virtual bool isRunning() const { return !bullets.empty(); }
+    // A fired power-up runs while its projectiles fly, and on a logic-only board until the
+    // tick after its shots landed.
+    virtual bool isRunning() const { return !bullets.empty() || landedShots > 0; }
 
     // A piece the power-ups may act on now: not frozen, not collected, not in flight.
     static bool isFree(const mMapItem* item);
@@ -63,15 +64,21 @@ public:
     engine::Vec2 cell{-1, -1};
     // In flight, children of the board's effectBox.
     std::vector<engine::RefPtr<mBullet>> bullets;
+    // Shots of a logic-only board that landed since the last tick; no projectile is built
+    // for them.
+    int landedShots = 0;
 
 protected:
     // The pieces the kind will act on get isBuffMarked (at start).
     virtual void markTargets() {}
     // Sends a board-space projectile from here to a piece's cell and keeps it.
     void launchAt(mBullet* bullet, engine::Vec2 target);
+    // A shot that landed the moment it was fired (logic-only): it holds the power-up phase
+    // open until the next tick, as a landed projectile does until its owner drops it.
+    void landShot() { ++landedShots; }
     // Keeps a projectile and puts it into the board's effectBox.
     void keep(mBullet* bullet);
-    // On a logic-only board a projectile arrives and is done at once, as moves land there;
+    // On a logic-only board a shot arrives and is done at once, as moves land there;
     // nothing is built for a flight nobody sees.
     bool landsAtOnce() const;
     void removeGlow();

@@ -17,6 +17,16 @@ std::vector<engine::RefPtr<mMapItem>> piecesOf(const mMapBase& board) {
     return out;
 }
 
+// Marks the pieces `pick` chooses; marking changes nothing in the box, so it walks the box
+// itself.
+template <class Pick>
+void markPieces(const mMapBase& board, Pick pick) {
+    for (const auto& node : board.itemBox->getChildren()) {
+        auto* item = static_cast<mMapItem*>(node.get());
+        if (pick(item)) item->isBuffMarked = true;
+    }
+}
+
 }  // namespace
 
 // --- 31: one more on every piece of a target colour ------------------------------------------
@@ -29,8 +39,7 @@ int mMapBuff_AddNum::targetColour() const {
 void mMapBuff_AddNum::markTargets() {
     buffColor = targetColour();
     // Every piece of the colour, whatever its state: only free ones are shot at later.
-    for (const auto& item : piecesOf(*map))
-        if (item->index == buffColor) item->isBuffMarked = true;
+    markPieces(*map, [this](const mMapItem* item) { return item->index == buffColor; });
 }
 
 void mMapBuff_AddNum::doBuff() {
@@ -41,6 +50,11 @@ void mMapBuff_AddNum::doBuff() {
     if (colour < 1) return;
     for (const auto& item : piecesOf(*map)) {
         if (item->index != colour || !isFree(item.get())) continue;
+        if (landsAtOnce()) {
+            landShot();
+            mBulletForAddNum::raiseCountAt(*map, item->getPos());
+            continue;
+        }
         launchAt(mBulletForAddNum::create().get(), item->getPos());
     }
 }
@@ -48,8 +62,9 @@ void mMapBuff_AddNum::doBuff() {
 // --- 32: the row and the column --------------------------------------------------------------
 
 void mMapBuff_Cross::markTargets() {
-    for (const auto& item : piecesOf(*map))
-        if (item->cell.x == cell.x || item->cell.y == cell.y) item->isBuffMarked = true;
+    markPieces(*map, [this](const mMapItem* item) {
+        return item->cell.x == cell.x || item->cell.y == cell.y;
+    });
 }
 
 void mMapBuff_Cross::doBuff() {
@@ -65,14 +80,15 @@ void mMapBuff_Cross::doBuff() {
     const std::array<engine::Vec2, 4> starts = {engine::Vec2(p.x, h), engine::Vec2(w, p.y),
                                                 engine::Vec2(p.x, 0), engine::Vec2(0, p.y)};
     for (const engine::Vec2& from : starts) {
+        // A beam does nothing when it arrives.
+        if (landsAtOnce()) {
+            landShot();
+            continue;
+        }
         auto beam = mBulletForCross::create();
         beam->setBodyVistable(false);
         beam->setPosition(from);
         keep(beam.get());
-        if (landsAtOnce()) {
-            beam->land();
-            continue;
-        }
         mBullet* raw = beam.get();
         beam->runAction(
             engine::Sequence::create(engine::MoveTo::create(kBeamMove, p),
@@ -87,8 +103,8 @@ void mMapBuff_Cross::doBuff() {
 void mMapBuff_ColorDestory::markTargets() {
     buffColor = colourOf(buffColor);
     if (!isColorId(buffColor)) return;
-    for (const auto& item : piecesOf(*map))
-        if (item->index == buffColor && isFree(item.get())) item->isBuffMarked = true;
+    markPieces(*map,
+               [this](const mMapItem* item) { return item->index == buffColor && isFree(item); });
 }
 
 void mMapBuff_ColorDestory::doBuff() {
@@ -104,6 +120,11 @@ void mMapBuff_ColorDestory::doBuff() {
         // Another 33 is already on its way to this piece.
         if (map->getCell(x, y) & CELL_COLOR_TARGETED) continue;
         map->addCellBits(x, y, CELL_COLOR_TARGETED);
+        if (landsAtOnce()) {
+            landShot();
+            mBulletForColorDestory::removeAt(*map, c);
+            continue;
+        }
         launchAt(mBulletForColorDestory::create().get(), c);
     }
 }
@@ -114,14 +135,14 @@ void mMapBuff_NoUse::doBuff() {
     isWaiting = false;
     setVisible(false);
     if (!map) return;
+    if (landsAtOnce()) {
+        landShot();
+        return;
+    }
     auto timer = mBulletForCross::create();
     timer->setPosition(getPosition());
     timer->setVisible(false);
     keep(timer.get());
-    if (landsAtOnce()) {
-        timer->land();
-        return;
-    }
     mBullet* raw = timer.get();
     timer->runAction(
         engine::Sequence::create(engine::DelayTime::create(kNoUseTime),

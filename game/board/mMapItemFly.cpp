@@ -41,17 +41,33 @@ engine::RefPtr<mMapItemFly> mMapItemFly::makeByItem(mMapItem* item) {
     return copy;
 }
 
+void mMapItemFly::countAtTarget(mMapItem* item, bool pulse) {
+    auto* counter = dynamic_cast<BoardTargetCounter*>(item->targetNode.get());
+    if (!counter) return;
+    if (pulse) {
+        counter->stopActionByTag(kCounterPulseTag);
+        counter->setScale(1.2f);
+        auto grow = engine::ScaleTo::create(0.1f, 1.0f);
+        grow->setTag(kCounterPulseTag);
+        counter->runAction(grow.get());
+    }
+    counter->addNum(item->addNum);
+}
+
+void mMapItemFly::arriveUnseen(mMapItem* item, bool toBoss) {
+    engine::RefPtr<mMapItem> keep(item);
+    if (toBoss)
+        hitBoss(item);
+    else if (item->index != TileGID_ITEM_Key)
+        countAtTarget(item, false);
+    item->isCollected = true;
+}
+
 void mMapItemFly::onMoveToTarget() {
     engine::RefPtr<mMapItemFly> keep(this);
     if (item && item->index != TileGID_ITEM_Key) {
-        if (auto* counter = dynamic_cast<BoardTargetCounter*>(item->targetNode.get())) {
-            counter->stopActionByTag(kCounterPulseTag);
-            counter->setScale(1.2f);
-            auto pulse = engine::ScaleTo::create(0.1f, 1.0f);
-            pulse->setTag(kCounterPulseTag);
-            counter->runAction(pulse.get());
-            counter->addNum(item->addNum);
-        }
+        // A logic-only board draws nothing, so its counters do not pulse.
+        countAtTarget(item.get(), !logicOnly);
         const bool tinted = item->index >= 1 && item->index <= 12;
         if (auto burst =
                 logicOnly ? nullptr : BoardParticles::burst(tinted, item->getEffectColor())) {
@@ -67,19 +83,23 @@ void mMapItemFly::onMoveToTarget() {
     removeFromParent();
 }
 
+void mMapItemFly::hitBoss(mMapItem* item) {
+    auto* boss = dynamic_cast<BoardBoss*>(item->targetNode.get());
+    if (!boss) return;
+    boss->stopActionByTag(kBossShakeTag);
+    const engine::Vec2 raised = boss->getStartPos() + engine::Vec2(0, 20);
+    boss->setPosition(raised);
+    auto settle = engine::MoveBy::create(0.1f, engine::Vec2(0, -20));
+    settle->setTag(kBossShakeTag);
+    boss->runAction(settle.get());
+    engine::log("Move X=%f,Y=%f", raised.x, raised.y);
+    boss->hit(item->addNum);
+}
+
 void mMapItemFly::onMoveToBoss() {
     engine::RefPtr<mMapItemFly> keep(this);
     if (item) {
-        if (auto* boss = dynamic_cast<BoardBoss*>(item->targetNode.get())) {
-            boss->stopActionByTag(kBossShakeTag);
-            const engine::Vec2 raised = boss->getStartPos() + engine::Vec2(0, 20);
-            boss->setPosition(raised);
-            auto settle = engine::MoveBy::create(0.1f, engine::Vec2(0, -20));
-            settle->setTag(kBossShakeTag);
-            boss->runAction(settle.get());
-            engine::log("Move X=%f,Y=%f", raised.x, raised.y);
-            boss->hit(item->addNum);
-        }
+        hitBoss(item.get());
         item->isCollected = true;
     }
     removeFromParent();

@@ -216,9 +216,14 @@ void mMapItem::fly() {
 }
 
 void mMapItem::flyToNode(engine::Node* target, bool toBoss) {
-    const engine::Vec2 from = convertToWorldSpace(engine::Vec2(0, 0));
     leaveGrid(target);
     engine::Node* layer = boardHost().getItemFlyLayer();
+    if (!layer && board && board->isLogicOnly()) {
+        // No scene to fly over and nothing drawn: the piece arrives at once, and no copy
+        // is built for a flight nobody sees.
+        mMapItemFly::arriveUnseen(this, toBoss);
+        return;
+    }
     auto copy = layer ? mMapItemFly::makeByItem(this) : nullptr;
     if (!copy) {
         // No scene to fly over (headless play): the piece arrives at once.
@@ -235,6 +240,8 @@ void mMapItem::flyToNode(engine::Node* target, bool toBoss) {
         layer->addChild(copy.get());
         return;
     }
+    // Leaving the grid moves the piece in its box's order only, never in space.
+    const engine::Vec2 from = convertToWorldSpace(engine::Vec2(0, 0));
     const engine::Size s = target->getContentSize();
     const engine::Vec2 to =
         toBoss ? target->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2))

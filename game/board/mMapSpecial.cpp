@@ -28,13 +28,14 @@ StickWall stickWallOf(int rotation, int x, int y) {
     return w;
 }
 
-engine::RefPtr<mMapSpecial> mMapSpecial::createByID(int id) {
-    return engine::makeRef<mMapSpecial>(id);
+engine::RefPtr<mMapSpecial> mMapSpecial::createByID(int id, bool withBody) {
+    return engine::makeRef<mMapSpecial>(id, withBody);
 }
 
-bool mMapSpecial::init(int id) {
+bool mMapSpecial::init(int id, bool withBody) {
     specialId = id;
     setContentSize(engine::Size(68, 68));
+    if (!withBody) return true;
     if (auto s = engine::Sprite::create("image/item/item" + std::to_string(id) + ".png")) {
         s->setPosition(34, 34);
         addChild(s.get());

@@ -19,8 +19,9 @@ StickWall stickWallOf(int rotation, int x, int y);
 
 class mMapSpecial : public engine::Node {
 public:
-    static engine::RefPtr<mMapSpecial> createByID(int id);
-    bool init(int id);
+    // Without a body the special is logic alone (a logic-only board draws nothing).
+    static engine::RefPtr<mMapSpecial> createByID(int id, bool withBody = true);
+    bool init(int id, bool withBody);
 
     void setPos(engine::Vec2 p) { cell = p; }
     engine::Vec2 getPos() const { return cell; }

@@ -96,8 +96,13 @@ Picture randomPicture(std::mt19937& rng) {
 
 // Stirs the pieces as a turn leaves them: some taken off with a new piece of the same id on
 // top (the first one left standing is the cell's piece), some taken off with nothing on top
-// while the grid still names them, some cells marked as a colour bullet's target.
+// while the grid still names them, some cells marked as a colour bullet's target. The grid's
+// words off the map hold pieces too, which no search may see.
 void stir(mMapBase& board, std::mt19937& rng) {
+    for (int x = 0; x < kBoardMaxCells; ++x)
+        for (int y = 0; y < kBoardMaxCells; ++y)
+            if (!board.isInMap(x, y))
+                board.grid[static_cast<std::size_t>(x * kBoardMaxCells + y)] = 1 | CELL_OCCUPIED;
     std::vector<mMapItem*> pieces;
     for (const auto& node : board.itemBox->getChildren())
         pieces.push_back(static_cast<mMapItem*>(node.get()));

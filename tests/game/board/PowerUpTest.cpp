@@ -318,15 +318,17 @@ TEST_F(PowerUpTest, OnALogicOnlyBoardEveryKindIsDoneWithinItsFiring) {
         if (item->index == 2 && !item->isCollected) ++twos;
     }
     EXPECT_EQ(twos, 0);  // the 33's shots landed
-    // Every shot is done, still kept in the effect box until the next tick, with nothing
-    // left to run for a flight.
+    // Every shot landed with no projectile built, and each kind still runs until the next
+    // tick, as it would while its landed projectiles wait to be dropped.
+    EXPECT_EQ(board->effectBox->getChildrenCount(), 0);
     for (mMapBuff* buff : {add, colour, cross, dummy}) {
-        for (const auto& shot : buff->bullets) {
-            EXPECT_TRUE(shot->isDone);
-            EXPECT_EQ(shot->getParent(), board->effectBox);
-            EXPECT_EQ(board->getActionManager().getNumberOfRunningActionsInTarget(shot.get()), 0);
-        }
+        EXPECT_TRUE(buff->bullets.empty());
+        EXPECT_TRUE(buff->isRunning());
     }
+    EXPECT_EQ(add->landedShots, 6);  // one at every free 1
+    EXPECT_EQ(colour->landedShots, 6);
+    EXPECT_EQ(cross->landedShots, 4);
+    EXPECT_EQ(dummy->landedShots, 1);
     EXPECT_FALSE(board->checkBuffRunning(0));
     EXPECT_EQ(board->buffBox->getChildrenCount(), 0);
 }
@@ -362,7 +364,7 @@ TEST_F(PowerUpTest, ALogicOnlyFiringEndsAsTheAnimatedOneDoesOnceItsShotsLanded) 
     };
     struct Outcome {
         std::size_t shots = 0;
-        std::set<std::pair<int, int>> aims;
+        bool running = false;  // right after the firing
         Picture picture;
         std::vector<int> counts;  // by cell, row by row; 0 where no piece stands
         int frozen = 0;
@@ -375,8 +377,10 @@ TEST_F(PowerUpTest, ALogicOnlyFiringEndsAsTheAnimatedOneDoesOnceItsShotsLanded) 
         buff->start(k.colour);
         board->runBuff();
         Outcome o;
-        o.shots = buff->bullets.size();
-        o.aims = targetsOf(*buff);
+        // A logic-only board builds no projectile: its shots are only counted, and what
+        // they aimed at shows in what they changed.
+        o.shots = buff->bullets.size() + static_cast<std::size_t>(buff->landedShots);
+        o.running = buff->isRunning();
         runBuffs();
         EXPECT_FALSE(board->checkBuffRunning(0));
         o.picture = drawBoard(*board);
@@ -395,7 +399,7 @@ TEST_F(PowerUpTest, ALogicOnlyFiringEndsAsTheAnimatedOneDoesOnceItsShotsLanded) 
         const Outcome animated = fire(k, false);
         const Outcome logicOnly = fire(k, true);
         EXPECT_EQ(logicOnly.shots, animated.shots);
-        EXPECT_EQ(logicOnly.aims, animated.aims);
+        EXPECT_EQ(logicOnly.running, animated.running);
         EXPECT_EQ(logicOnly.picture, animated.picture);
         EXPECT_EQ(logicOnly.counts, animated.counts);
         EXPECT_EQ(logicOnly.frozen, animated.frozen);

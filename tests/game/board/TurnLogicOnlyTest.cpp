@@ -9,6 +9,7 @@
 #include "board/ShippedLevels.h"
 #include "board/mMapBuff.h"
 #include "board/mMapItemFly.h"
+#include "engine/actions/ActionManager.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/MotionStreak.h"
 #include "engine/scene/Director.h"
@@ -27,6 +28,7 @@ struct Outcome {
     int steps = 0;
     int frames = 0;
     int collected = 0;
+    int counterActions = 0;  // still running on the target counters at the end
     std::vector<std::string> combos;
     std::string fault;
 };
@@ -52,8 +54,11 @@ protected:
         }
         out.picture = drawBoard(*board);
         out.score = board->score;
-        for (const BoardTargetCounter* c : board->gameUI->getTargetNodes())
+        for (BoardTargetCounter* c : board->gameUI->getTargetNodes()) {
             out.collected += c->getCollected();
+            out.counterActions +=
+                static_cast<int>(board->getActionManager().getNumberOfRunningActionsInTarget(c));
+        }
         out.steps = board->gameUI->getStep();
         for (const std::string& e : effects())
             if (e.find("sfx_spirit_3_") != std::string::npos)
@@ -112,6 +117,25 @@ TEST_F(TurnLogicOnlyTest, TargetPiecesReachTheirCounterWithinTheFrame) {
     }
     for (const auto& node : flyLayer->getChildren())
         EXPECT_EQ(dynamic_cast<mMapItemFly*>(node.get()), nullptr) << "a flight still on its way";
+    EXPECT_LE(logic.frames, 6);
+}
+
+TEST_F(TurnLogicOnlyTest, WithNoSceneToFlyOverTargetPiecesAreCountedAtOnce) {
+    // Headless play has no fly layer: a piece arrives the moment it takes off, on the
+    // logic-only board without a copy to fly and without the counter's pulse.
+    host.flyLayer = nullptr;
+    const std::vector<_SingelTarget> ones = {{1, 10}};
+    const Outcome animated = playSwap(kCascade, false, {2, 2}, {2, 3}, ones);
+    const Outcome logic = playSwap(kCascade, true, {2, 2}, {2, 3}, ones);
+    for (const Outcome* o : {&animated, &logic}) {
+        SCOPED_TRACE(o == &logic ? "logic-only" : "animated");
+        EXPECT_EQ(o->picture, kCascadeEnd);
+        EXPECT_EQ(o->collected, 3);
+        EXPECT_EQ(o->score, 3 * 100 + 3 * 50);
+        EXPECT_EQ(o->steps, 29);
+        EXPECT_EQ(o->fault, "");
+    }
+    EXPECT_EQ(logic.counterActions, 0);
     EXPECT_LE(logic.frames, 6);
 }
 

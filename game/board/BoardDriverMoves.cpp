@@ -130,10 +130,11 @@ using CellBytes = std::array<std::uint8_t, 16 * kBoardMaxCells>;
 
 CellBytes touchableCells(const mMapBase& b, int cols, int rows) {
     CellBytes touchable{};
+    // Cells inside the map have the tag x + y * columns (tagOf's rule, without floats).
+    const int width = b.columns();
     for (int y = 0; y < rows; ++y) {
         for (int x = 0; x < cols; ++x) {
-            const mMapItem* item =
-                b.getItemByPos(engine::Vec2(static_cast<float>(x), static_cast<float>(y)));
+            const mMapItem* item = b.getItemByTag(x + y * width);
             touchable[static_cast<std::size_t>((y << 4) | x)] = item && isTouchable(item);
         }
     }

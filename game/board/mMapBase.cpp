@@ -199,7 +199,10 @@ mMapBuff* mMapBase::getBuffByPos(engine::Vec2 cell) const {
 }
 
 mMapItem* mMapBase::getItemByPos(engine::Vec2 cell) const {
-    const int tag = tagOf(cell);
+    return getItemByTag(tagOf(cell));
+}
+
+mMapItem* mMapBase::getItemByTag(int tag) const {
     if (tag < 0) return nullptr;
     // A piece already taken off keeps its tag until the turn cycle scores it; the piece
     // standing in the cell is the first one in child order not collected.

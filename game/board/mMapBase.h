@@ -70,6 +70,8 @@ public:
     void addBuffToBox(engine::Vec2 cell, mMapBuff* buff);
     mMapBuff* getBuffByPos(engine::Vec2 cell) const;
     mMapItem* getItemByPos(engine::Vec2 cell) const;
+    // The same by the cell's tag (tagOf's answer), for callers that walk the cells.
+    mMapItem* getItemByTag(int tag) const;
     // The cell under a point of board space; it may lie outside the map.
     engine::Vec2 getPosByPosition(engine::Vec2 p) const;
     void addScore(int n);

@@ -32,12 +32,24 @@ std::uint8_t scaleChannel(std::uint8_t own, std::uint8_t parent) {
 }
 
 // Walks a copy of the children: the walk may add or remove children (even the ones still
-// to come); removed ones are skipped.
+// to come); removed ones are skipped. Most nodes have a handful of children, whose copy
+// stays on the stack; it lets go of them first to last either way.
 template <class F>
 void forEachChildSafely(const Node* parent, const std::vector<RefPtr<Node>>& children, F&& f) {
-    std::vector<RefPtr<Node>> copy = children;
-    for (auto& child : copy)
-        if (child->getParent() == parent) f(child.get());
+    constexpr std::size_t kOnStack = 8;
+    const std::size_t n = children.size();
+    if (n == 0) return;
+    if (n > kOnStack) {
+        std::vector<RefPtr<Node>> copy = children;
+        for (auto& child : copy)
+            if (child->getParent() == parent) f(child.get());
+        return;
+    }
+    RefPtr<Node> copy[kOnStack];
+    std::copy_n(children.begin(), n, copy);
+    for (std::size_t i = 0; i < n; ++i)
+        if (copy[i]->getParent() == parent) f(copy[i].get());
+    for (std::size_t i = 0; i < n; ++i) copy[i] = nullptr;
 }
 
 }  // namespace

@@ -67,6 +67,42 @@ private:
     std::vector<const void*> m_targets;
 };
 
+// How many live (not removed) callbacks each target has, for the targets that have any,
+// sorted by address. Most targets asked about (nodes leaving the scene) have none, which
+// this answers without a walk over every callback.
+class LiveCounts {
+public:
+    void add(const void* target) {
+        auto it = lowerBound(target);
+        if (it != m_counts.end() && it->target == target)
+            ++it->count;
+        else
+            m_counts.insert(it, {target, 1});
+    }
+    void drop(const void* target) {
+        auto it = lowerBound(target);
+        if (it == m_counts.end() || it->target != target) return;
+        if (--it->count == 0) m_counts.erase(it);
+    }
+    bool any(const void* target) const {
+        auto it = std::lower_bound(m_counts.begin(), m_counts.end(), target, before);
+        return it != m_counts.end() && it->target == target;
+    }
+
+private:
+    struct Count {
+        const void* target;
+        std::size_t count;
+    };
+    static bool before(const Count& c, const void* target) {
+        return std::less<const void*>()(c.target, target);
+    }
+    std::vector<Count>::iterator lowerBound(const void* target) {
+        return std::lower_bound(m_counts.begin(), m_counts.end(), target, before);
+    }
+    std::vector<Count> m_counts;
+};
+
 bool updateBefore(const std::unique_ptr<UpdateEntry>& a, const std::unique_ptr<UpdateEntry>& b) {
     if (a->priority != b->priority) return a->priority < b->priority;
     return a->order < b->order;
@@ -80,6 +116,7 @@ struct Scheduler::Impl {
     std::vector<std::unique_ptr<TimerEntry>> timers;
     std::vector<std::unique_ptr<TimerEntry>> pendingTimers;
     TargetSet paused;
+    LiveCounts live;
     std::uint64_t nextOrder = 0;
     bool walking = false;
     // Something is marked removed or waits in a side list: settle() has work.
@@ -96,7 +133,17 @@ struct Scheduler::Impl {
         for (auto& e : pendingTimers) f(*e);
     }
 
+    // Marks a live entry removed; settle() drops it.
+    template <class Entry>
+    void markRemoved(Entry& e) {
+        if (e.removed) return;
+        e.removed = true;
+        unsettled = true;
+        live.drop(e.target);
+    }
+
     UpdateEntry* findUpdate(const void* target) {
+        if (!live.any(target)) return nullptr;
         UpdateEntry* found = nullptr;
         forEachUpdate([&](UpdateEntry& e) {
             if (!e.removed && e.target == target) found = &e;
@@ -104,6 +151,7 @@ struct Scheduler::Impl {
         return found;
     }
     TimerEntry* findTimer(const std::string& key, const void* target) {
+        if (!live.any(target)) return nullptr;
         TimerEntry* found = nullptr;
         forEachTimer([&](TimerEntry& e) {
             if (!e.removed && e.target == target && e.key == key) found = &e;
@@ -146,10 +194,7 @@ struct Scheduler::Impl {
         t.waitingForDelay = false;
         ++t.timesExecuted;
         bool last = t.repeat >= 0 && t.timesExecuted > t.repeat;
-        if (last) {
-            t.removed = true;  // marked before the call so the callback may reschedule
-            unsettled = true;
-        }
+        if (last) markRemoved(t);  // before the call, so that the callback may reschedule
         t.cb(passed);
     }
 };
@@ -188,6 +233,7 @@ void Scheduler::scheduleUpdate(const void* target, int priority, bool paused, Ca
     if (paused) im.paused.insert(target);
     auto e =
         std::make_unique<UpdateEntry>(UpdateEntry{target, priority, im.nextOrder++, std::move(cb)});
+    im.live.add(target);
     if (im.walking) {
         im.pendingUpdates.push_back(std::move(e));
         im.unsettled = true;
@@ -198,24 +244,19 @@ void Scheduler::scheduleUpdate(const void* target, int priority, bool paused, Ca
 
 void Scheduler::unscheduleUpdate(const void* target) {
     Impl& im = *m_impl;
-    if (UpdateEntry* e = im.findUpdate(target)) {
-        e->removed = true;
-        im.unsettled = true;
-    }
+    if (UpdateEntry* e = im.findUpdate(target)) im.markRemoved(*e);
     if (!im.walking) im.settle();
 }
 
 void Scheduler::schedule(Callback cb, const void* target, const std::string& key, float interval,
                          int repeat, float delay, bool paused) {
     Impl& im = *m_impl;
-    if (TimerEntry* old = im.findTimer(key, target)) {
-        old->removed = true;
-        im.unsettled = true;
-    }
+    if (TimerEntry* old = im.findTimer(key, target)) im.markRemoved(*old);
     if (paused) im.paused.insert(target);
     auto t = std::make_unique<TimerEntry>(TimerEntry{target, key, std::max(0.0f, interval), repeat,
                                                      std::max(0.0f, delay), std::move(cb)});
     t->waitingForDelay = t->delay > 0;
+    im.live.add(target);
     if (im.walking) {
         im.pendingTimers.push_back(std::move(t));
         im.unsettled = true;
@@ -227,10 +268,7 @@ void Scheduler::schedule(Callback cb, const void* target, const std::string& key
 
 void Scheduler::unschedule(const std::string& key, const void* target) {
     Impl& im = *m_impl;
-    if (TimerEntry* t = im.findTimer(key, target)) {
-        t->removed = true;
-        im.unsettled = true;
-    }
+    if (TimerEntry* t = im.findTimer(key, target)) im.markRemoved(*t);
     if (!im.walking) im.settle();
 }
 
@@ -240,18 +278,17 @@ bool Scheduler::isScheduled(const std::string& key, const void* target) const {
 
 void Scheduler::unscheduleAllForTarget(const void* target) {
     Impl& im = *m_impl;
-    im.forEachUpdate([&](UpdateEntry& e) {
-        if (e.target != target) return;
-        e.removed = true;
-        im.unsettled = true;
-    });
-    im.forEachTimer([&](TimerEntry& t) {
-        if (t.target != target) return;
-        t.removed = true;
-        im.unsettled = true;
-    });
     // The address may be reused by a new object, which must not start paused.
     im.paused.erase(target);
+    // Entries already marked are dropped when the walk settles; nothing else is left to do
+    // for a target without live ones.
+    if (!im.live.any(target)) return;
+    im.forEachUpdate([&](UpdateEntry& e) {
+        if (e.target == target) im.markRemoved(e);
+    });
+    im.forEachTimer([&](TimerEntry& t) {
+        if (t.target == target) im.markRemoved(t);
+    });
     if (!im.walking) im.settle();
 }
 
@@ -262,9 +299,9 @@ void Scheduler::unscheduleAll() {
         if (e.priority == kPrioritySystem)
             systemTargets.insert(e.target);
         else
-            e.removed = true;
+            im.markRemoved(e);
     });
-    im.forEachTimer([](TimerEntry& t) { t.removed = true; });
+    im.forEachTimer([&](TimerEntry& t) { im.markRemoved(t); });
     im.unsettled = true;
     im.paused.eraseIf([&](const void* t) { return !systemTargets.count(t); });
     if (!im.walking) im.settle();

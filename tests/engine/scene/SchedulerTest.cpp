@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 #include <set>
 #include <string>
@@ -209,6 +210,80 @@ TEST(SchedulerTest, PausedTargetsFollowEveryPauseResumeAndUnschedule) {
     }
     s.unscheduleAll();
     for (int t = 0; t < 40; ++t) EXPECT_FALSE(s.isTargetPaused(&targets[t]));
+}
+
+// Schedules, replacements, unschedules (one key, the update, everything of a target, and a
+// callback's own target from inside the walk) and timers running out, at random: isScheduled
+// and the updates that run answer as a plain model does.
+TEST(SchedulerTest, ScheduledCallbacksFollowAPlainModel) {
+    Scheduler s;
+    constexpr int kTargets = 12;
+    int targets[kTargets];
+    const std::string keys[] = {"k0", "k1"};
+    struct Model {
+        bool update = false;
+        std::map<std::string, int> callsLeft;  // negative: for ever
+    };
+    std::vector<Model> model(kTargets);
+    std::vector<int> updateCalls(kTargets, 0), expectedUpdateCalls(kTargets, 0);
+    std::mt19937 random(23);
+    for (int round = 0; round < 3000; ++round) {
+        const int t = static_cast<int>(random() % kTargets);
+        const void* target = &targets[t];
+        const std::string& key = keys[random() % 2];
+        switch (random() % 6) {
+            case 0:
+                s.scheduleUpdate(target, t % 3, false,
+                                 [&updateCalls, t](float) { ++updateCalls[t]; });
+                model[t].update = true;
+                break;
+            case 1:
+                s.unscheduleUpdate(target);
+                model[t].update = false;
+                break;
+            case 2: {
+                const int repeat = static_cast<int>(random() % 4) - 1;
+                // An odd target's k1 takes off all its target has, from inside the walk.
+                const bool clears = key == "k1" && t % 2 == 1;
+                s.schedule(
+                    [&s, target, clears](float) {
+                        if (clears) s.unscheduleAllForTarget(target);
+                    },
+                    target, key, 0, repeat, 0, false);
+                model[t].callsLeft[key] = repeat < 0 ? -1 : repeat + 1;
+                break;
+            }
+            case 3:
+                s.unschedule(key, target);
+                model[t].callsLeft.erase(key);
+                break;
+            case 4:
+                s.unscheduleAllForTarget(target);
+                model[t] = Model{};
+                break;
+            default:
+                break;
+        }
+        s.update(0.1f);
+        for (int i = 0; i < kTargets; ++i) {
+            Model& m = model[i];
+            if (m.update) ++expectedUpdateCalls[i];
+            bool cleared = false;
+            for (auto it = m.callsLeft.begin(); it != m.callsLeft.end();) {
+                if (it->first == "k1" && i % 2 == 1) cleared = true;
+                if (it->second > 0 && --it->second == 0)
+                    it = m.callsLeft.erase(it);
+                else
+                    ++it;
+            }
+            if (cleared) m = Model{};
+        }
+        ASSERT_EQ(updateCalls, expectedUpdateCalls) << "round " << round;
+        for (int i = 0; i < kTargets; ++i)
+            for (const std::string& k : keys)
+                ASSERT_EQ(s.isScheduled(k, &targets[i]), model[i].callsLeft.count(k) == 1)
+                    << "round " << round << " target " << i << " " << k;
+    }
 }
 
 }  // namespace

@@ -31,8 +31,9 @@ class mMapItemFly;
 class mMapBase : public engine::Node, public BaseSingleton<mMapBase> {
 public:
     // The board of a level for a mode, or null (with one log line) when the level file is
-    // missing or broken; the caller then goes back to safety.
-    static engine::RefPtr<mMapBase> createByID(int level, int mode);
+    // missing or broken; the caller then goes back to safety. A logic-only board (headless
+    // play) makes its pieces without pictures from the start.
+    static engine::RefPtr<mMapBase> createByID(int level, int mode, bool logicOnly = false);
     // An empty board, as its initialiser leaves it (the loader's first step).
     static engine::RefPtr<mMapBase> create();
 
@@ -379,6 +380,8 @@ private:
     void startStoryScripts();
     bool placeFilePieces(const engine::TileLayer& items);
     bool placeSpecials(const engine::TileLayer& layer);
+    // A new piece of the kind its id names (a ghost, the gun, a little or a plain piece).
+    engine::RefPtr<mMapItem> makePiece(int id) const;
     // A pool id that completes no run at the cell, or 0 when the pool gives none.
     int drawFillId(engine::Vec2 cell);
     void makeBanner();

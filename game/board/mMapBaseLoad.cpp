@@ -37,11 +37,12 @@ const engine::MapObject* dataObject(const engine::TileMap* map) {
 
 }  // namespace
 
-engine::RefPtr<mMapBase> mMapBase::createByID(int level, int mode) {
+engine::RefPtr<mMapBase> mMapBase::createByID(int level, int mode, bool logicOnly) {
     mData::m_CurSelLevel = level;
     mData::m_lastPlayedLevel = level;
     engine::RefPtr<mMapBase> board = create();
     if (!board) return nullptr;
+    board->setLogicOnly(logicOnly);
     board->level = level;
     board->gameType = mode;
     if (!board->loadLevelFile(level)) return nullptr;
@@ -263,20 +264,8 @@ bool mMapBase::placeFilePieces(const engine::TileLayer& items) {
                             id, x, y);
                 return false;
             }
-            engine::RefPtr<mMapItem> item;
-            if (isGhostId(id)) {
-                item = mMapItem_Ghost::createByID(id);
-                if (item) item->canSelect = false;
-            } else if (id == TileGID_ITEM_Gun) {
-                item = mMapitem_Gun::createByID(id);
-            } else if (isLittleId(id)) {
-                item = mMapitem_Little::createByID(id);
-            } else if (id == TileGID_ITEM_Key) {
-                if (!isKeyPlaced()) continue;
-                item = mMapItem::createByID(id);
-            } else {
-                item = mMapItem::createByID(id);
-            }
+            if (id == TileGID_ITEM_Key && !isKeyPlaced()) continue;
+            engine::RefPtr<mMapItem> item = makePiece(id);
             if (!item) continue;
             const engine::Vec2 cell(static_cast<float>(x), static_cast<float>(y));
             addItemToBox(cell, item.get());
@@ -289,6 +278,18 @@ bool mMapBase::placeFilePieces(const engine::TileLayer& items) {
         }
     }
     return true;
+}
+
+engine::RefPtr<mMapItem> mMapBase::makePiece(int id) const {
+    if (isGhostId(id)) {
+        auto ghost = mMapItem_Ghost::createByID(id);
+        if (ghost) ghost->canSelect = false;
+        return ghost;
+    }
+    if (id == TileGID_ITEM_Gun) return mMapitem_Gun::createByID(id);
+    if (isLittleId(id)) return mMapitem_Little::createByID(id);
+    // Nobody sees a logic-only board: its plain pieces go without a picture or a count label.
+    return logicOnly ? mMapItem::createBare(id) : mMapItem::createByID(id);
 }
 
 int mMapBase::drawFillId(engine::Vec2 cell) {
@@ -326,7 +327,8 @@ bool mMapBase::fillFromPool(const engine::TileLayer& items) {
                 engine::log("mMapBase: level %d refused: no piece fits cell (%d, %d)", level, x, y);
                 return false;
             }
-            auto item = mMapItem::createByID(id);
+            // The pool may hold little pieces: they get their own kind, as refills do.
+            auto item = makePiece(id);
             if (item) addItemToBox(cell, item.get());
         }
     }

@@ -9,6 +9,7 @@
 #include "board/ShippedLevels.h"
 #include "board/mMapBuff.h"
 #include "board/mMapItemFly.h"
+#include "board/mMapItemKinds.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/MotionStreak.h"
@@ -214,6 +215,52 @@ TEST_F(TurnLogicOnlyTest, TheDriverPlaysShippedLevelsInAFewFramesAMove) {
         EXPECT_EQ(a.score, b.score);
         EXPECT_GT(a.score, 0);
         EXPECT_LE(framesA, 8);
+    }
+}
+
+TEST_F(TurnLogicOnlyTest, ALevelLoadedLogicOnlyHasTheSamePiecesWithoutALook) {
+    engine::FileUtils::getInstance().setResourceRoots(
+        {PAVIX_GENERATED_ASSETS, PAVIX_SOURCE_ASSETS});
+    struct Loaded {
+        std::vector<CellBits> grid;
+        std::vector<int> ids;
+        BoardDriver::Move firstMove;
+    };
+    // Every piece gets the kind its id names, little pieces drawn from the pool too (booster
+    // 7 changes only those); only plain pieces go without a look on a logic-only board.
+    const auto load = [](BoardDriver& driver, int level, bool logicOnly) {
+        driver.setLogicOnly(logicOnly);
+        Loaded out;
+        EXPECT_TRUE(driver.load(level, Game_Type_Story, 7));
+        const mMapBase& board = *driver.board();
+        out.grid.assign(board.grid.begin(), board.grid.end());
+        for (const auto& node : board.itemBox->getChildren()) {
+            const auto* item = static_cast<const mMapItem*>(node.get());
+            out.ids.push_back(item->index);
+            const bool ownLook = isGhostId(item->index) || isLittleId(item->index) ||
+                                 item->index == TileGID_ITEM_Gun;
+            EXPECT_EQ(item->body != nullptr, ownLook || !logicOnly) << "piece " << item->index;
+            EXPECT_EQ(item->addNumLabel != nullptr, !ownLook && !logicOnly)
+                << "piece " << item->index;
+            if (isLittleId(item->index)) {
+                EXPECT_NE(dynamic_cast<const mMapitem_Little*>(item), nullptr);
+            }
+        }
+        if (logicOnly) {
+            EXPECT_EQ(board.glowBox->getChildrenCount(), 0);
+        }
+        EXPECT_TRUE(driver.pickMove(out.firstMove));
+        return out;
+    };
+    for (int level : {3, 10, 61}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        BoardDriver animated, logic;
+        const Loaded shown = load(animated, level, false);
+        const Loaded bare = load(logic, level, true);
+        EXPECT_EQ(bare.grid, shown.grid);
+        EXPECT_EQ(bare.ids, shown.ids);
+        const BoardDriver::Move &a = shown.firstMove, &b = bare.firstMove;
+        EXPECT_EQ(std::tie(a.x, a.y, a.dx, a.dy), std::tie(b.x, b.y, b.dx, b.dy));
     }
 }
 

@@ -67,6 +67,22 @@ protected:
         board->removeFromParent();
         return out;
     }
+    // The cascade with the pieces 1 as a target, animated and logic-only: both boards end
+    // alike with the three pieces counted. Gives the logic-only outcome.
+    Outcome expectOnesCollectedAlike() {
+        const std::vector<_SingelTarget> ones = {{1, 10}};
+        const Outcome animated = playSwap(kCascade, false, {2, 2}, {2, 3}, ones);
+        const Outcome logic = playSwap(kCascade, true, {2, 2}, {2, 3}, ones);
+        for (const Outcome* o : {&animated, &logic}) {
+            SCOPED_TRACE(o == &logic ? "logic-only" : "animated");
+            EXPECT_EQ(o->picture, kCascadeEnd);
+            EXPECT_EQ(o->collected, 3);
+            EXPECT_EQ(o->score, 3 * 100 + 3 * 50);  // a flying piece scores double
+            EXPECT_EQ(o->steps, 29);
+            EXPECT_EQ(o->fault, "");
+        }
+        return logic;
+    }
 };
 
 // The particle systems and streaks under a node, and the power-ups with a picture or glow.
@@ -106,16 +122,7 @@ TEST_F(TurnLogicOnlyTest, ACascadeEndsAsOnTheAnimatedBoardInAFewFrames) {
 TEST_F(TurnLogicOnlyTest, TargetPiecesReachTheirCounterWithinTheFrame) {
     // The pieces 1 of the first wave fly to their counter over the fly layer; the second
     // wave waits for them on the animated board, not on the logic-only one.
-    const std::vector<_SingelTarget> ones = {{1, 10}};
-    const Outcome animated = playSwap(kCascade, false, {2, 2}, {2, 3}, ones);
-    const Outcome logic = playSwap(kCascade, true, {2, 2}, {2, 3}, ones);
-    for (const Outcome* o : {&animated, &logic}) {
-        SCOPED_TRACE(o == &logic ? "logic-only" : "animated");
-        EXPECT_EQ(o->picture, kCascadeEnd);
-        EXPECT_EQ(o->collected, 3);
-        EXPECT_EQ(o->score, 3 * 100 + 3 * 50);  // a flying piece scores double
-        EXPECT_EQ(o->fault, "");
-    }
+    const Outcome logic = expectOnesCollectedAlike();
     for (const auto& node : flyLayer->getChildren())
         EXPECT_EQ(dynamic_cast<mMapItemFly*>(node.get()), nullptr) << "a flight still on its way";
     EXPECT_LE(logic.frames, 6);
@@ -125,17 +132,7 @@ TEST_F(TurnLogicOnlyTest, WithNoSceneToFlyOverTargetPiecesAreCountedAtOnce) {
     // Headless play has no fly layer: a piece arrives the moment it takes off, on the
     // logic-only board without a copy to fly and without the counter's pulse.
     host.flyLayer = nullptr;
-    const std::vector<_SingelTarget> ones = {{1, 10}};
-    const Outcome animated = playSwap(kCascade, false, {2, 2}, {2, 3}, ones);
-    const Outcome logic = playSwap(kCascade, true, {2, 2}, {2, 3}, ones);
-    for (const Outcome* o : {&animated, &logic}) {
-        SCOPED_TRACE(o == &logic ? "logic-only" : "animated");
-        EXPECT_EQ(o->picture, kCascadeEnd);
-        EXPECT_EQ(o->collected, 3);
-        EXPECT_EQ(o->score, 3 * 100 + 3 * 50);
-        EXPECT_EQ(o->steps, 29);
-        EXPECT_EQ(o->fault, "");
-    }
+    const Outcome logic = expectOnesCollectedAlike();
     EXPECT_EQ(logic.counterActions, 0);
     EXPECT_LE(logic.frames, 6);
 }

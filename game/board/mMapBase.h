@@ -359,12 +359,52 @@ private:
         // Per piece its column (high half) and row bit (low half); all ones for a piece
         // tried wherever it stands.
         std::vector<std::uint32_t> cells;
+        // Per column the rows of the listed pieces, with rows they have left since; and how
+        // many are tried wherever they stand. A pass whose movable cells miss all of these
+        // tries nobody.
+        CellColumns rows{};
+        std::size_t anywhere = 0;
+        void note(std::uint32_t cell) {
+            if (cell == UINT32_MAX)
+                ++anywhere;
+            else
+                rows[cell >> 16] |= static_cast<std::uint16_t>(cell);
+        }
+        bool triesNobody(const CellColumns& movable) const;
     };
     PieceWalk pieceWalk;
     void listPieces();
     void listNewPiece(mMapItem* item);
     void walkAllPieces(CellColumns& movable);
     void walkListedPieces(CellColumns& movable);
+    // Between the passes of one logic-only checkMove the grid changes only by the falls and
+    // new pieces of a pass, and each of those counts its columns here: a column whose count
+    // did not move reads as before, so movableCells and the spawners need not read it again.
+    struct PassWrites {
+        bool active = false;
+        bool columnsKnown = false;  // movableCells has read every column in this checkMove
+        std::array<std::uint32_t, kBoardMaxCells> perColumn{};
+        std::array<std::uint32_t, kBoardMaxCells> readAt{};  // perColumn when last read
+        // Per spawner its cell, read once a checkMove, and its column's count when it last
+        // found its cell taken or nowhere to drop a piece (kUnknownWrites: not yet looked).
+        struct Spawner {
+            int x = 0, y = 0;
+            bool counted = false;  // its column is on the grid
+            std::uint32_t idleAt = UINT32_MAX;
+        };
+        std::vector<Spawner> spawners;
+    };
+    static constexpr std::uint32_t kUnknownWrites = UINT32_MAX;
+    // movableCells' last answer, column by column; a column is worked out again when it or
+    // a neighbour column was read anew.
+    mutable std::array<std::uint16_t, kBoardMaxCells> gravityMovable{};
+    std::uint16_t movableInColumn(int x) const;
+    mutable PassWrites passWrites;
+    void startPassWrites();
+    void noteColumnWrite(int x) {
+        if (x >= 0 && x < kBoardMaxCells) ++passWrites.perColumn[static_cast<std::size_t>(x)];
+    }
+    void noteEveryColumnWritten();
     // fallDown for one piece of a pass, with the pass's bookkeeping; true when it moved.
     bool tryFall(mMapItem* item, CellColumns& movable);
 

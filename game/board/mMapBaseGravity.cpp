@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "board/itemMaker.h"
 #include "board/mMapBase.h"
@@ -132,7 +133,7 @@ void markChanged(mMapBase::CellColumns& cells, engine::Vec2 cell) {
     if (x + 1 < kBoardMaxCells) cells[static_cast<std::size_t>(x + 1)] |= rowBit(y - 1);
 }
 
-constexpr std::uint32_t kAnyCell = UINT32_MAX;
+constexpr std::uint32_t kAnyCell = UINT32_MAX;  // as PieceWalk::note has it
 
 // The list's word for a piece's cell: off the grid mayMove lets every piece through, and an
 // animating piece has more to do than fall.
@@ -149,39 +150,56 @@ std::uint32_t listedCell(const mMapItem& item) {
 mMapBase::CellColumns mMapBase::movableCells() const {
     const int cols = std::min(columns(), kBoardMaxCells);
     const int end = std::min(rows(), kBoardMaxCells);
+    unsigned reread = 0;  // bit x: column x read anew
     if (cols != gravityColumnsRead || end != gravityRowsRead) {
         gravityColumns = {};
         gravityColumnsRead = cols;
         gravityRowsRead = end;
         for (int x = 0; x < cols; ++x) readGravityColumn(x);
+        reread = (1u << kBoardMaxCells) - 1;
     } else {
         // A pass moves a few pieces: most columns read as the last time.
         for (int x = 0; x < cols; ++x) {
             const auto at = static_cast<std::size_t>(x);
-            if (!std::equal(gravityColumns[at].words.begin(), gravityColumns[at].words.end(),
-                            grid.begin() + x * kBoardMaxCells))
+            if (passWrites.active && passWrites.columnsKnown &&
+                passWrites.readAt[at] == passWrites.perColumn[at])
+                continue;
+            if (std::memcmp(gravityColumns[at].words.data(), grid.data() + x * kBoardMaxCells,
+                            sizeof(gravityColumns[at].words)) != 0) {
                 readGravityColumn(x);
+                reread |= 1u << x;
+            }
         }
     }
-    std::array<std::uint64_t, kBoardMaxCells> lanes{};
-    CellColumns cells{};
-    for (int x = 0; x < cols; ++x) {
-        lanes[static_cast<std::size_t>(x)] = gravityColumns[static_cast<std::size_t>(x)].lanes;
-        cells[static_cast<std::size_t>(x)] = gravityColumns[static_cast<std::size_t>(x)].falls;
+    if (passWrites.active) {
+        passWrites.readAt = passWrites.perColumn;
+        passWrites.columnsKnown = true;
     }
+    // A column's cells read its own words and its neighbours': only those next to a column
+    // read anew change.
+    const unsigned touched = reread | reread << 1 | reread >> 1;
+    for (int x = 0; x < kBoardMaxCells; ++x)
+        if (touched & (1u << x)) gravityMovable[static_cast<std::size_t>(x)] = movableInColumn(x);
+    return gravityMovable;
+}
+
+mMapBase::CellColumns::value_type mMapBase::movableInColumn(int x) const {
+    // Columns past the map read as nothing (their cache is cleared with the map's size).
+    const auto lanesAt = [this](int cx) -> std::uint64_t {
+        return cx < 0 || cx >= gravityColumnsRead
+                   ? 0
+                   : gravityColumns[static_cast<std::size_t>(cx)].lanes;
+    };
     // A slide from (x, y) passes a wall, hole or lock at (sx, y) into a free cell below it.
-    const auto slideInto = [&lanes, cols](int sx) -> Column {
-        if (sx < 0 || sx >= cols) return 0;
-        const std::uint64_t l = lanes[static_cast<std::size_t>(sx)];
+    const auto slideInto = [&lanesAt](int sx) -> Column {
+        const std::uint64_t l = lanesAt(sx);
         return (lane(l, kHeld) | lane(l, kHole)) & static_cast<Column>(lane(l, kOpen) >> 1);
     };
     // Columns past the map's right edge get their slides too: a piece there slides back in.
-    for (int x = 0; x < kBoardMaxCells; ++x) {
-        const auto at = static_cast<std::size_t>(x);
-        const Column held = lane(lanes[at], kHeld);
-        cells[at] = (cells[at] | slideInto(x - 1) | slideInto(x + 1)) & static_cast<Column>(~held);
-    }
-    return cells;
+    const Column falls =
+        x < gravityColumnsRead ? gravityColumns[static_cast<std::size_t>(x)].falls : 0;
+    const Column held = lane(lanesAt(x), kHeld);
+    return (falls | slideInto(x - 1) | slideInto(x + 1)) & static_cast<Column>(~held);
 }
 
 void mMapBase::readGravityColumn(int x) const {
@@ -228,12 +246,19 @@ void mMapBase::moveItemToBox(mMapItem* item, engine::Vec2 to) {
     if (!item) return;
     const engine::Vec2 from = item->getPos();
     const int fx = toInt(from.x), fy = toInt(from.y), tx = toInt(to.x), ty = toInt(to.y);
-    clearCellBits(fx, fy, CELL_OCCUPIED);
-    addCellBits(tx, ty, CELL_OCCUPIED);
-    setCell(fx, fy, wordAt(fx, fy) & CELL_FIXED_MASK);
-    setCell(
-        tx, ty,
-        (wordAt(tx, ty) & CELL_FIXED_MASK) | (static_cast<CellBits>(item->index) & CELL_ID_MASK));
+    noteColumnWrite(fx);
+    noteColumnWrite(tx);
+    // The old cell keeps its fixed bits alone; the new one is taken and holds the piece's id.
+    // Cells off the map are not written.
+    if (isInMap(fx, fy)) {
+        CellBits& left = grid[cellIndex(fx, fy)];
+        left = left & ~CELL_OCCUPIED & CELL_FIXED_MASK;
+    }
+    if (isInMap(tx, ty)) {
+        CellBits& entered = grid[cellIndex(tx, ty)];
+        entered = ((entered | CELL_OCCUPIED) & CELL_FIXED_MASK) |
+                  (static_cast<CellBits>(item->index) & CELL_ID_MASK);
+    }
     const engine::Vec2 centre = cellCentre(to);
     const engine::Vec2 end(centre.x, centre.y - item->getContentSize().height / 2);
     mMapItem::_MOVE_KIND kind;
@@ -273,6 +298,7 @@ bool mMapBase::checkMove() {
             return false;
         }
         listPieces();
+        startPassWrites();
         for (int pass = 0; pass < kMaxLogicPasses; ++pass) {
             passChanges = 0;
             passDrew = false;
@@ -280,6 +306,8 @@ bool mMapBase::checkMove() {
             if (passChanges == 0) break;
         }
         pieceWalk.active = false;
+        passWrites.active = false;
+        passWrites.columnsKnown = false;
         // A spawner that found no piece to fit may find one once the tutorial or the ghost
         // count changes, so that rest is not taken for granted.
         quietGridValid = passChanges == 0 && !isBoardMoving && !passDrew;
@@ -347,12 +375,16 @@ void mMapBase::listPieces() {
     const auto& children = itemBox->getChildren();
     pieceWalk.items.resize(children.size());
     pieceWalk.cells.resize(children.size());
+    pieceWalk.rows = {};
+    pieceWalk.anywhere = 0;
     std::size_t count = 0;
     for (const auto& node : children) {
         auto* item = static_cast<mMapItem*>(node.get());
         if (item->isCollected) continue;  // never tried again
+        const std::uint32_t cell = listedCell(*item);
         pieceWalk.items[count] = item;
-        pieceWalk.cells[count] = listedCell(*item);
+        pieceWalk.cells[count] = cell;
+        pieceWalk.note(cell);
         ++count;
     }
     pieceWalk.items.resize(count);
@@ -367,18 +399,52 @@ void mMapBase::listNewPiece(mMapItem* item) {
     while (at > 0 && engine::Node::drawsBefore(item, items[at - 1])) --at;
     const auto offset = static_cast<std::ptrdiff_t>(at);
     items.insert(items.begin() + offset, item);
-    pieceWalk.cells.insert(pieceWalk.cells.begin() + offset, listedCell(*item));
+    const std::uint32_t cell = listedCell(*item);
+    pieceWalk.cells.insert(pieceWalk.cells.begin() + offset, cell);
+    pieceWalk.note(cell);
+}
+
+bool mMapBase::PieceWalk::triesNobody(const CellColumns& movable) const {
+    if (anywhere > 0) return false;
+    std::uint16_t tried = 0;
+    for (std::size_t x = 0; x < movable.size(); ++x) tried |= movable[x] & rows[x];
+    return tried == 0;
 }
 
 void mMapBase::walkListedPieces(CellColumns& movable) {
+    // Only a fall marks more cells movable: with nobody to try at the start, nobody falls.
+    if (pieceWalk.triesNobody(movable)) return;
     const std::size_t count = pieceWalk.items.size();
     std::uint32_t* cells = pieceWalk.cells.data();
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint32_t cell = cells[i];
         if (cell != kAnyCell && !(movable[cell >> 16] & cell)) continue;
         mMapItem* item = pieceWalk.items[i];
-        if (tryFall(item, movable) && cell != kAnyCell) cells[i] = listedCell(*item);
+        if (!tryFall(item, movable) || cell == kAnyCell) continue;
+        cells[i] = listedCell(*item);
+        pieceWalk.note(cells[i]);
     }
+}
+
+// --- the grid writes of a logic-only checkMove's passes -------------------------------------
+
+void mMapBase::startPassWrites() {
+    passWrites.active = true;
+    passWrites.columnsKnown = false;
+    passWrites.perColumn = {};
+    passWrites.spawners.clear();
+    for (const auto& node : makerBox->getChildren()) {
+        const engine::Vec2 s = static_cast<itemMaker*>(node.get())->getPos();
+        PassWrites::Spawner& spawner = passWrites.spawners.emplace_back();
+        spawner.x = toInt(s.x);
+        spawner.y = toInt(s.y);
+        spawner.counted = spawner.x >= 0 && spawner.x < kBoardMaxCells;
+        spawner.idleAt = kUnknownWrites;
+    }
+}
+
+void mMapBase::noteEveryColumnWritten() {
+    for (auto& count : passWrites.perColumn) ++count;
 }
 
 int mMapBase::drawRefillId(engine::Vec2 landing) {
@@ -405,14 +471,35 @@ int mMapBase::drawRefillId(engine::Vec2 landing) {
 }
 
 void mMapBase::tryMakeItem() {
-    for (const auto& node : makerBox->getChildren()) {
-        auto* maker = static_cast<itemMaker*>(node.get());
-        const engine::Vec2 s = maker->getPos();
-        const int sx = toInt(s.x), sy = toInt(s.y);
+    const auto& makers = makerBox->getChildren();
+    // While a logic-only checkMove counts its writes, the spawners' cells are known.
+    PassWrites::Spawner* known = passWrites.active && passWrites.spawners.size() == makers.size()
+                                     ? passWrites.spawners.data()
+                                     : nullptr;
+    const auto& writes = passWrites.perColumn;
+    for (std::size_t at = 0; at < makers.size(); ++at) {
+        PassWrites::Spawner* spawner = known ? known + at : nullptr;
+        int sx = 0, sy = 0;
+        std::uint32_t columnWrites = 0;
+        if (spawner) {
+            sx = spawner->x;
+            sy = spawner->y;
+            if (spawner->counted) columnWrites = writes[static_cast<std::size_t>(sx)];
+            // Its column reads as when it last waited: it waits again.
+            if (spawner->counted && spawner->idleAt == columnWrites) continue;
+        } else {
+            const engine::Vec2 cell = static_cast<itemMaker*>(makers[at].get())->getPos();
+            sx = toInt(cell.x);
+            sy = toInt(cell.y);
+        }
         // A spawner whose own cell still holds a piece (or is locked) waits.
-        if (wordAt(sx, sy) & (CELL_OCCUPIED | CELL_LOCKED)) continue;
-        const int landingRow = blankRow(*this, sx, sy);
-        if (landingRow <= sy) continue;
+        const int landingRow =
+            wordAt(sx, sy) & (CELL_OCCUPIED | CELL_LOCKED) ? sy : blankRow(*this, sx, sy);
+        if (landingRow <= sy) {
+            if (spawner && spawner->counted) spawner->idleAt = columnWrites;
+            continue;
+        }
+        const engine::Vec2 s = static_cast<itemMaker*>(makers[at].get())->getPos();
         const engine::Vec2 landing(sx, landingRow);
         passDrew = true;
         const int id = drawRefillId(landing);
@@ -428,6 +515,11 @@ void mMapBase::tryMakeItem() {
         }
         if (!item) continue;
         addItemToBox(s, item.get());
+        // A plain piece writes its own cell alone; the others may do more as they enter.
+        if (isGhostId(id) || isLittleId(id) || !logicOnly)
+            noteEveryColumnWritten();
+        else
+            noteColumnWrite(sx);
         fallDown(item.get());
         if (pieceWalk.active && item->getParent() == itemBox) listNewPiece(item.get());
         ++passChanges;

@@ -1,11 +1,16 @@
 // Run extents: how far equal pieces reach through a cell along its row or column. The
 // comparison is on the whole item part of the cell words.
 #include <algorithm>
-#include <cmath>
 
 #include "board/mMapBase.h"
 
 namespace {
+
+// floor for a cell's coordinate (a whole number, or -1 off the board) without a call.
+int cellOf(float v) {
+    const int i = static_cast<int>(v);
+    return static_cast<float>(i) > v ? i - 1 : i;
+}
 
 // How far the grid reaches along one side: the map clipped to the grid's size.
 int gridExtent(int mapCells) {
@@ -15,8 +20,7 @@ int gridExtent(int mapCells) {
 }  // namespace
 
 void mMapBase::getSameTiles_horizontal(int id, engine::Vec2 cell, int& start, int& end) const {
-    const int x = static_cast<int>(std::floor(cell.x));
-    const int y = static_cast<int>(std::floor(cell.y));
+    const int x = cellOf(cell.x), y = cellOf(cell.y);
     start = end = x;
     if (id == 0 || y < 0 || y >= gridExtent(rows())) return;
     const CellBits want = static_cast<CellBits>(id);
@@ -31,8 +35,7 @@ void mMapBase::getSameTiles_horizontal(int id, engine::Vec2 cell, int& start, in
 }
 
 void mMapBase::getSameTiles_vertical(int id, engine::Vec2 cell, int& start, int& end) const {
-    const int x = static_cast<int>(std::floor(cell.x));
-    const int y = static_cast<int>(std::floor(cell.y));
+    const int x = cellOf(cell.x), y = cellOf(cell.y);
     start = end = y;
     if (id == 0 || x < 0 || x >= gridExtent(columns())) return;
     const CellBits want = static_cast<CellBits>(id);

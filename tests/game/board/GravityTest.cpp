@@ -233,13 +233,15 @@ TEST_F(GravityTest, MovableCellsAreExactlyTheCellsFallDownMovesFrom) {
 }
 
 // The columns movableCells keeps from its last call: after any change of the grid, in a
-// few columns or many, on the map or off it, the answer is the one of a first reading.
+// few columns or many, on the map or off it, the answer is the one of a first reading; also
+// after a logic-only checkMove, whose passes count their own writes alone.
 TEST_F(GravityTest, MovableCellsFromKeptColumnsAreTheFirstReadingsAnswer) {
     std::mt19937 rng(2718);
     for (int trial = 0; trial < 40; ++trial) {
         mMapBase& b = build(randomPicture(rng));
         decorate(b, rng);
         b.setLogicOnly(true);
+        if (trial % 2 == 0) b.checkMove();
         const CellBits bits[] = {CELL_OCCUPIED, CELL_LOCKED,     CELL_VOID,
                                  CELL_PLAYABLE, CELL_WALL_BELOW, CELL_ID_MASK};
         for (int change = 0; change < 60; ++change) {
@@ -375,22 +377,50 @@ int unsettle(mMapBase& b, std::mt19937& rng) {
     return odd;
 }
 
+// Spawners inside the board too, where pieces and locks below them block them for a while.
+Picture withInnerSpawners(Picture rows, std::mt19937& rng) {
+    for (std::size_t y = 1; y < rows.size(); ++y)
+        for (char& c : rows[y])
+            if (rng() % 12 == 0) c = 'S';
+    return rows;
+}
+
+// The pools a refill may draw from: the usual six colours, one colour alone (which keeps
+// failing to fit next to its own runs), or colours with ghosts and little pieces.
+enum class Pool { kColours, kOneColour, kGhostsAndLittles };
+
+void setPool(mMapBase& b, Pool pool) {
+    if (pool == Pool::kColours) return;
+    b.itemPool = {};
+    if (pool == Pool::kOneColour) {
+        b.addItemPool(TileGID_ITEM_Normal2, 1.0f);
+        return;
+    }
+    for (int id = TileGID_ITEM_Normal1; id <= TileGID_ITEM_Normal3; ++id) b.addItemPool(id, 0.2f);
+    b.addItemPool(TileGID_ITEM_Ghost1, 0.2f);
+    b.addItemPool(TileGID_ITEM_Little1, 0.2f);
+}
+
 }  // namespace
 
-// The logic-only checkMove tries only the pieces its list says can move; it must leave
-// every board, draw and flag as the passes that walk every piece leave them.
+// The logic-only checkMove tries only the pieces its list says can move, and asks a spawner
+// again only once its column changed; it must leave every board, draw and flag as the
+// passes that walk every piece and ask every spawner leave them.
 TEST_F(GravityTest, ListedLogicOnlyPassesDoWhatTheWalkOfAllDoes) {
     std::mt19937 rng(4242);
     int moved = 0, odd = 0;
     for (int trial = 0; trial < 200; ++trial) {
         SCOPED_TRACE("board " + std::to_string(trial));
-        const Picture picture = randomPicture(rng);
+        const Picture picture =
+            trial % 3 == 0 ? withInnerSpawners(randomPicture(rng), rng) : randomPicture(rng);
         const std::mt19937 decoration = rng;
         const bool oddPieces = trial % 2 == 1;
+        const Pool pool = static_cast<Pool>(trial / 2 % 3);
         const auto make = [&] {
             mMath::seed(static_cast<std::uint32_t>(trial));
             auto made = makePictureBoard(picture);
             made->setLogicOnly(true);
+            setPool(*made, pool);
             std::mt19937 same = decoration;
             decorate(*made, same);
             if (oddPieces) odd += unsettle(*made, same);
@@ -399,6 +429,8 @@ TEST_F(GravityTest, ListedLogicOnlyPassesDoWhatTheWalkOfAllDoes) {
         auto plain = make(), listed = make();
         for (int round = 0; round < 6; ++round) {
             SCOPED_TRACE("round " + std::to_string(round));
+            // Ghosts may be too many to refill with in one round and few enough in the next.
+            plain->ghostCount = listed->ghostCount = round % 2 == 0 ? 0 : 6;
             const auto seed = static_cast<std::uint32_t>(7000 + 10 * trial + round);
             mMath::seed(seed);
             const bool plainMoving = plainLogicCheckMove(*plain, moved);

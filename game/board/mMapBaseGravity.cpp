@@ -10,7 +10,6 @@
 #include "board/itemMaker.h"
 #include "board/mMapBase.h"
 #include "board/mMapItem.h"
-#include "board/mMapItemKinds.h"
 #include "engine/actions/Actions.h"
 
 namespace {
@@ -504,19 +503,12 @@ void mMapBase::tryMakeItem() {
         passDrew = true;
         const int id = drawRefillId(landing);
         if (id == 0) continue;
-        engine::RefPtr<mMapItem> item;
-        if (isGhostId(id)) {
-            item = mMapItem_Ghost::createByID(id);
-            if (item) item->canSelect = false;
-        } else if (isLittleId(id)) {
-            item = mMapitem_Little::createByID(id);
-        } else {
-            item = logicOnly ? mMapItem::createBare(id) : mMapItem::createByID(id);
-        }
+        engine::RefPtr<mMapItem> item = makePiece(id);
         if (!item) continue;
         addItemToBox(s, item.get());
-        // A plain piece writes its own cell alone; the others may do more as they enter.
-        if (isGhostId(id) || isLittleId(id) || !logicOnly)
+        // A bare plain piece writes its own cell alone; the others may do more as they enter.
+        const bool plain = !isGhostId(id) && !isLittleId(id) && id != TileGID_ITEM_Gun;
+        if (!plain || !logicOnly)
             noteEveryColumnWritten();
         else
             noteColumnWrite(sx);

@@ -44,7 +44,6 @@ bool BoardDriver::load(int level, int mode, std::uint32_t seed) {
     }
     m_board = mMapBase::createByID(level, mode, m_logicOnly);
     if (!m_board) return false;
-    m_board->setLogicOnly(m_logicOnly);
     // So does the lesson of a tutorial level: a headless game plays without it.
     if (m_board->help) {
         m_board->help->removeFromParent();

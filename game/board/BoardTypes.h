@@ -66,6 +66,11 @@ inline constexpr bool isLittleId(int id) {
 inline constexpr bool isGhostId(int id) {
     return id >= TileGID_ITEM_Ghost1 && id <= TileGID_ITEM_Ghost6;
 }
+// The pieces with a kind of their own (an animated body, logic of their own): little pieces,
+// ghosts and the gun. Every other piece is a plain one.
+inline constexpr bool isSelfActingId(int id) {
+    return isLittleId(id) || isGhostId(id) || id == TileGID_ITEM_Gun;
+}
 // The pieces a player may pick up and swap: colour and little pieces and the key.
 inline constexpr bool isTouchableId(int id) {
     return (id >= TileGID_ITEM_Normal1 && id <= TileGID_ITEM_Little6) || id == TileGID_ITEM_Key;

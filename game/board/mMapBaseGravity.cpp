@@ -507,8 +507,7 @@ void mMapBase::tryMakeItem() {
         if (!item) continue;
         addItemToBox(s, item.get());
         // A bare plain piece writes its own cell alone; the others may do more as they enter.
-        const bool plain = !isGhostId(id) && !isLittleId(id) && id != TileGID_ITEM_Gun;
-        if (!plain || !logicOnly)
+        if (isSelfActingId(id) || !logicOnly)
             noteEveryColumnWritten();
         else
             noteColumnWrite(sx);

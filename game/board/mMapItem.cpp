@@ -23,11 +23,6 @@ std::string idleMovement(int id) {
     return "pao_p";
 }
 
-// Little pieces, ghosts and the gun are animated; everything else is a picture.
-bool hasArmatureBody(int id) {
-    return isLittleId(id) || isGhostId(id) || id == TileGID_ITEM_Gun;
-}
-
 void setScoreValue(mMapItem& item) {
     if (isBlockerId(item.index))
         item.scoreValue = 150;
@@ -68,7 +63,8 @@ bool mMapItem::init() {
 }
 
 engine::RefPtr<engine::Node> mMapItem::createBody() {
-    if (hasArmatureBody(index)) {
+    // Little pieces, ghosts and the gun are animated; everything else is a picture.
+    if (isSelfActingId(index)) {
         auto armature = BoardArmature::create(kPieceArmature, "yuansudonghua", picture(index));
         armature->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
         armature->setOnComplete(

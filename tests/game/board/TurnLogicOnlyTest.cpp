@@ -234,8 +234,7 @@ TEST_F(TurnLogicOnlyTest, ALevelLoadedLogicOnlyHasTheSamePiecesWithoutALook) {
         for (const auto& node : board.itemBox->getChildren()) {
             const auto* item = static_cast<const mMapItem*>(node.get());
             out.ids.push_back(item->index);
-            const bool ownLook = isGhostId(item->index) || isLittleId(item->index) ||
-                                 item->index == TileGID_ITEM_Gun;
+            const bool ownLook = isSelfActingId(item->index);
             EXPECT_EQ(item->body != nullptr, ownLook || !logicOnly) << "piece " << item->index;
             EXPECT_EQ(item->addNumLabel != nullptr, !ownLook && !logicOnly)
                 << "piece " << item->index;

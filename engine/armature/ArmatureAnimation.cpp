@@ -278,14 +278,6 @@ void ArmatureAnimation::workOutBlendFrom() {
     }
 }
 
-BonePose ArmatureAnimation::currentPose(std::size_t boneIndex,
-                                        const std::vector<BoneKeyFrame>* keys) const {
-    const BoneData& data = m_armature->getBones()[boneIndex]->getBoneData();
-    if (!isBlending()) return poseAt(timeline(), data, keys, m_time);
-    return blend(m_blendFrom[boneIndex], poseAt(timeline(), data, keys, 0.0),
-                 static_cast<float>(m_blendTime / m_blendFrames));
-}
-
 void ArmatureAnimation::refreshPose() {
     if (m_poseStale) applyPose();
 }
@@ -297,10 +289,15 @@ void ArmatureAnimation::applyPose() {
     const bool blending = isBlending();
     if (blending) workOutBlendFrom();
     const auto& bones = m_armature->getBones();
+    const Timeline now = timeline();
+    // While blending, the new movement's first frame is blended into from the held pose.
     const double time = blending ? 0.0 : m_time;
+    const auto blended = static_cast<float>(blending ? m_blendTime / m_blendFrames : 1.0);
     for (std::size_t i = 0; i < bones.size(); ++i) {
-        const std::vector<BoneKeyFrame>* keys = keysOf(*m_movement, bones[i]->getBoneData());
-        bones[i]->setPose(currentPose(i, keys));
+        const BoneData& data = bones[i]->getBoneData();
+        const std::vector<BoneKeyFrame>* keys = keysOf(*m_movement, data);
+        const BonePose pose = poseAt(now, data, keys, time);
+        bones[i]->setPose(blending ? blend(m_blendFrom[i], pose, blended) : pose);
         applyDiscrete(i, keys, time);
     }
 }

@@ -98,8 +98,6 @@ private:
     // The pose to blend from, for a play that begins now.
     void holdPoseToBlendFrom();
     void workOutBlendFrom();
-    // The pose of a bone at the current time, blending included.
-    BonePose currentPose(std::size_t boneIndex, const std::vector<BoneKeyFrame>* keys) const;
     static const std::vector<BoneKeyFrame>* keysOf(const MovementData& movement,
                                                    const BoneData& bone);
     static BonePose poseAt(const Timeline& at, const BoneData& bone,

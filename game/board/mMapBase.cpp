@@ -116,6 +116,7 @@ void mMapBase::addItemToBox(engine::Vec2 cell, mMapItem* item) {
         return;
     }
     if (isTarget(item->index)) item->isTargetPiece = true;
+    if (item->index == TileGID_ITEM_Key) ++keysAddedToBox;
     item->setMap(this);
     item->setAnchorPoint(engine::Vec2(0.5f, 0));
     const engine::Vec2 centre = cellCentre(cell);

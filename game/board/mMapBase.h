@@ -331,6 +331,22 @@ public:
     // The tag a piece or stick takes when it is replaced and waits to be scored.
     static constexpr int kReplacedTag = -9999;
 
+    // --- removal waves: the pieces a wave touched -------------------------------------
+    // Whoever raises a piece's hitCount or sets its isBuffMarked tells the piece's board,
+    // so a wave that starts while no piece has either can settle just the pieces it
+    // touched instead of walking the whole box.
+    void noteTouched(mMapItem* item) {
+        ++touchesSinceSettle;
+        if (listingTouches) touchedPieces.push_back(item);
+    }
+    int keysAddedToBox = 0;  // key pieces ever added; without any a wave has no keys to look for
+    std::uint64_t touchesSinceSettle = 0;  // hits and marks since the last settle
+    bool listingTouches = false;           // the running wave lists the pieces it touches
+    std::vector<mMapItem*> touchedPieces;  // in the order they were first touched
+    std::vector<mMapItem*> countedPieces;  // those whose count changes, in the box's order
+    void settleTouchedPieces();
+    void settleEveryPiece(std::vector<engine::RefPtr<mMapItem>>& keys);
+
     // --- per-frame upkeep: lookups by cell and the frame's end ---------------------------
     // getItemByPos the slow way, by a walk over every piece (the check of the fast one).
     mMapItem* findItemByWalk(engine::Vec2 cell) const;

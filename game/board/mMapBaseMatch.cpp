@@ -4,6 +4,9 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "board/mMapBase.h"
 #include "board/mMapBuff.h"
@@ -13,10 +16,6 @@
 #include "engine/base/Log.h"
 
 namespace {
-
-bool isMatchId(CellBits id) {
-    return id >= 1 && id <= 12;
-}
 
 bool contains(const mMapBase::ItemGroup& group, const mMapItem* item) {
     return std::any_of(group.begin(), group.end(),
@@ -31,61 +30,128 @@ struct Triples {
     std::array<unsigned, kBoardMaxCells> inColumn{};
 };
 
-// A column of the grid packed into one word, a lane of five bits per row: the id of a
-// piece that matches (1 to 12, so the lane's top bit stays clear), else 0, which matches
-// nothing. Whole columns are then compared at once.
-constexpr int kLaneBits = 5;
-using ColumnLanes = std::uint64_t;
+// A column of the grid as the search reads it: a byte per row, the id of a piece that
+// matches (1 to 12), else 0, which matches nothing; rows past the map's hold 0 too. Whole
+// columns are then compared at once.
+constexpr int kColumnBytes = 16;
 
-constexpr ColumnLanes inEveryLane(ColumnLanes lane) {
-    ColumnLanes v = 0;
-    for (int y = 0; y < kBoardMaxCells; ++y) v |= lane << (kLaneBits * y);
-    return v;
+#if defined(__SSE2__)
+
+struct MatchColumn {
+    __m128i bytes;
+};
+
+// The column from its first 12 grid words (12 readable words at `cells`).
+MatchColumn readColumn(const CellBits* cells, const MatchColumn& rowsInMap) {
+    const __m128i itemMask = _mm_set1_epi32(static_cast<int>(CELL_ITEM_MASK));
+    const auto ids = [&](int v) {
+        return _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + 4 * v)),
+                             itemMask);
+    };
+    // Packing saturates: a word above 255 as a number becomes 255 (or 0 when its top bit
+    // is set), so it stays outside 1 to 12 as it was.
+    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(ids(0), ids(1)),
+                                           _mm_packs_epi32(ids(2), _mm_setzero_si128()));
+    const __m128i upToTwelve = _mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(12)), bytes);
+    return {_mm_and_si128(bytes, _mm_and_si128(upToTwelve, rowsInMap.bytes))};
 }
-constexpr ColumnLanes kLaneLow = inEveryLane(0x0f), kLaneTop = inEveryLane(0x10);
 
-// The top bit of every lane that is not 0 (a lane holds at most 15, so no carry leaves it).
-ColumnLanes nonZeroLanes(ColumnLanes v) {
-    return ((v + kLaneLow) | v) & kLaneTop;
+MatchColumn rowsInMapMask(int rows) {
+    alignas(16) std::array<std::uint8_t, kColumnBytes> lanes{};
+    for (int y = 0; y < rows; ++y) lanes[static_cast<std::size_t>(y)] = 0xff;
+    return {_mm_load_si128(reinterpret_cast<const __m128i*>(lanes.data()))};
 }
 
-// The top bit of every lane where a and b hold the same matching piece.
-ColumnLanes sameLanes(ColumnLanes a, ColumnLanes b) {
-    return nonZeroLanes(a) & ~nonZeroLanes(a ^ b);
+// Bit y when a and b hold the same matching id in row y.
+unsigned sameIds(const MatchColumn& a, const MatchColumn& b) {
+    const __m128i same = _mm_andnot_si128(_mm_cmpeq_epi8(a.bytes, _mm_setzero_si128()),
+                                          _mm_cmpeq_epi8(a.bytes, b.bytes));
+    return static_cast<unsigned>(_mm_movemask_epi8(same));
 }
 
-// Lane top bits as a mask with bit y for lane y; runs are few, so this walks the set bits.
-unsigned laneMask(ColumnLanes lanes) {
+// Bit y when rows y and y + 1 of the column hold the same matching id.
+unsigned sameBelow(const MatchColumn& a) {
+    return sameIds(a, {_mm_srli_si128(a.bytes, 1)});
+}
+
+MatchColumn emptyColumn() {
+    return {_mm_setzero_si128()};
+}
+
+#else
+
+using MatchColumn = std::array<std::uint8_t, kColumnBytes>;
+
+bool isMatchId(CellBits id) {
+    return id >= 1 && id <= 12;
+}
+
+MatchColumn readColumn(const CellBits* cells, const MatchColumn& rowsInMap) {
+    MatchColumn out{};
+    for (std::size_t y = 0; y < 12; ++y) {
+        const CellBits id = cells[y] & CELL_ITEM_MASK;
+        out[y] = rowsInMap[y] && isMatchId(id) ? static_cast<std::uint8_t>(id) : 0;
+    }
+    return out;
+}
+
+MatchColumn rowsInMapMask(int rows) {
+    MatchColumn lanes{};
+    for (int y = 0; y < rows; ++y) lanes[static_cast<std::size_t>(y)] = 0xff;
+    return lanes;
+}
+
+unsigned sameIds(const MatchColumn& a, const MatchColumn& b) {
     unsigned mask = 0;
-    for (; lanes; lanes &= lanes - 1) mask |= 1u << (std::countr_zero(lanes) / kLaneBits);
+    for (std::size_t y = 0; y < a.size(); ++y)
+        if (a[y] != 0 && a[y] == b[y]) mask |= 1u << y;
     return mask;
 }
+
+unsigned sameBelow(const MatchColumn& a) {
+    unsigned mask = 0;
+    for (std::size_t y = 0; y + 1 < a.size(); ++y)
+        if (a[y] != 0 && a[y] == a[y + 1]) mask |= 1u << y;
+    return mask;
+}
+
+MatchColumn emptyColumn() {
+    return MatchColumn{};
+}
+
+#endif
 
 Triples findTriples(const std::array<CellBits, kBoardMaxCells * kBoardMaxCells>& grid, int cols,
                     int rows) {
     // Columns and rows outside the map stay 0 and so end every run.
-    const ColumnLanes rowsInMap = (ColumnLanes{1} << (kLaneBits * rows)) - 1;
-    std::array<ColumnLanes, kBoardMaxCells> columns{};
-    for (int x = 0; x < cols; ++x) {
-        const CellBits* cells = grid.data() + static_cast<std::size_t>(x * kBoardMaxCells);
-        ColumnLanes lanes = 0;
-        for (int y = kBoardMaxCells; y-- > 0;) {
-            const CellBits id = cells[y] & CELL_ITEM_MASK;
-            lanes = lanes << kLaneBits | (isMatchId(id) ? id : 0);
+    const MatchColumn rowsInMap = rowsInMapMask(rows);
+    std::array<MatchColumn, kBoardMaxCells> columns;
+    for (int x = 0; x < kBoardMaxCells; ++x) {
+        const auto first = static_cast<std::size_t>(x * kBoardMaxCells);
+        MatchColumn& column = columns[static_cast<std::size_t>(x)];
+        if (x >= cols) {
+            column = emptyColumn();
+        } else if (first + 12 <= grid.size()) {
+            column = readColumn(grid.data() + first, rowsInMap);
+        } else {
+            // The grid's last column has no twelfth word behind it.
+            std::array<CellBits, 12> last{};
+            std::copy_n(grid.data() + first, kBoardMaxCells, last.begin());
+            column = readColumn(last.data(), rowsInMap);
         }
-        columns[static_cast<std::size_t>(x)] = lanes & rowsInMap;
     }
     Triples triples;
+    unsigned right = sameIds(columns[0], columns[1]);
     for (int x = 0; x + 2 < cols; ++x) {
         const auto c = static_cast<std::size_t>(x);
-        const ColumnLanes across =
-            sameLanes(columns[c], columns[c + 1]) & sameLanes(columns[c + 1], columns[c + 2]);
-        for (unsigned rowsHit = laneMask(across); rowsHit; rowsHit &= rowsHit - 1)
+        const unsigned next = sameIds(columns[c + 1], columns[c + 2]);
+        for (unsigned rowsHit = right & next; rowsHit; rowsHit &= rowsHit - 1)
             triples.inRow[static_cast<std::size_t>(std::countr_zero(rowsHit))] |= 1u << x;
+        right = next;
     }
     for (std::size_t x = 0; x < static_cast<std::size_t>(cols); ++x) {
-        const ColumnLanes down = sameLanes(columns[x], columns[x] >> kLaneBits);
-        triples.inColumn[x] = laneMask(down & (down >> kLaneBits));
+        const unsigned down = sameBelow(columns[x]);
+        triples.inColumn[x] = down & (down >> 1);
     }
     return triples;
 }

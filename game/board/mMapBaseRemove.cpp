@@ -2,6 +2,7 @@
 // pieces crack, little pieces merge, neighbours take hits that become counts, keys on an
 // exit cell are collected, started power-ups fire and the power-ups the shapes earned are
 // laid down. Also the single-piece removal and the cross removal of power-up 32.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -59,6 +60,9 @@ void playComboSound(int combo) {
 bool mMapBase::checkDelete() {
     if (!needCheckDelete) return false;
     if (removeDelay > 0) return true;
+    // No piece has a hit or a mark yet: the pieces this wave touches are all it settles.
+    listingTouches = touchesSinceSettle == 0 && keysAddedToBox == 0;
+    touchedPieces.clear();
     const GroupList groups = getRemoveItemArray();
     const bool found = !groups.empty();
     const auto made = tryMakeBuffByList(groups);
@@ -74,17 +78,60 @@ bool mMapBase::checkDelete() {
 
 std::vector<engine::RefPtr<mMapItem>> mMapBase::settleWaveCounts() {
     std::vector<engine::RefPtr<mMapItem>> keys;
+    if (listingTouches)
+        settleTouchedPieces();
+    else
+        settleEveryPiece(keys);
+    listingTouches = false;
+    touchedPieces.clear();
+    touchesSinceSettle = 0;
+    return keys;
+}
+
+namespace {
+
+void settleCount(mMapItem* item) {
+    // Without hits the count stays as it is, which setAddNum ignores.
+    if (item->hitCount != 0) item->setAddNum(item->getAddNum() + item->hitCount);
+    item->hitCount = 0;
+    item->isBuffMarked = false;
+}
+
+}  // namespace
+
+void mMapBase::settleEveryPiece(std::vector<engine::RefPtr<mMapItem>>& keys) {
     for (const auto& node : itemBox->getChildren()) {
         auto* item = static_cast<mMapItem*>(node.get());
-        // Without hits the count stays as it is, which setAddNum ignores.
-        if (item->hitCount != 0) item->setAddNum(item->getAddNum() + item->hitCount);
-        item->hitCount = 0;
-        item->isBuffMarked = false;
+        settleCount(item);
         // A count changes neither a piece's id nor the order of the pieces, so these are
         // the keys a walk after this one would find.
         if (item->index == TileGID_ITEM_Key) keys.emplace_back(item);
     }
-    return keys;
+}
+
+void mMapBase::settleTouchedPieces() {
+    // Every other piece has neither a hit nor a mark, and the box has lost none of these
+    // since the wave began. Clearing is the same in any order; only the counts that change
+    // have effects whose order shows, so those alone go in the box's order.
+    countedPieces.clear();
+    for (mMapItem* item : touchedPieces) {
+        if (item->getParent() != itemBox) continue;
+        if (item->hitCount != 0 && item->takesCount(item->getAddNum() + item->hitCount))
+            countedPieces.push_back(item);
+        else
+            item->hitCount = 0;
+        item->isBuffMarked = false;
+    }
+    if (countedPieces.empty()) return;
+    std::sort(countedPieces.begin(), countedPieces.end(),
+              [](const mMapItem* a, const mMapItem* b) { return engine::Node::drawsBefore(a, b); });
+    // A piece is listed when it is first touched; one listed twice still settles once.
+    countedPieces.erase(std::unique(countedPieces.begin(), countedPieces.end()),
+                        countedPieces.end());
+    for (mMapItem* item : countedPieces) {
+        item->setAddNum(item->getAddNum() + item->hitCount);
+        item->hitCount = 0;
+    }
 }
 
 void mMapBase::collectKeys(const std::vector<engine::RefPtr<mMapItem>>& keys) {

@@ -20,10 +20,12 @@ std::vector<engine::RefPtr<mMapItem>> piecesOf(const mMapBase& board) {
 // Marks the pieces `pick` chooses; marking changes nothing in the box, so it walks the box
 // itself.
 template <class Pick>
-void markPieces(const mMapBase& board, Pick pick) {
+void markPieces(mMapBase& board, Pick pick) {
     for (const auto& node : board.itemBox->getChildren()) {
         auto* item = static_cast<mMapItem*>(node.get());
-        if (pick(item)) item->isBuffMarked = true;
+        if (!pick(item)) continue;
+        if (!item->isBuffMarked && item->hitCount == 0) board.noteTouched(item);
+        item->isBuffMarked = true;
     }
 }
 

@@ -63,6 +63,11 @@ public:
     void setFreeze(bool frozen);
     void setAddNum(int n);
     int getAddNum() const { return addNum; }
+
+    // --- removal waves: which counts matter ----------------------------------------------
+    // Whether setAddNum(n) would do anything; a count it ignores has no effect at all.
+    bool takesCount(int n) const;
+
     void fly();
 
     // Ends of animations.

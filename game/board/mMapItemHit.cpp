@@ -49,6 +49,7 @@ void mMapItem::hitBy(mMapItem* hitter) {
         case 4:
         case 5:
         case 6:
+            if (board && hitCount == 0 && !isBuffMarked) board->noteTouched(this);
             hitCount += 1;
             return;
         case TileGID_ITEM_Layer3:
@@ -146,9 +147,13 @@ void mMapItem::setFreeze(bool frozen) {
     if (board && !board->isLogicOnly()) board->addEffectToPos("qipao", cell);
 }
 
+bool mMapItem::takesCount(int n) const {
+    if (index > 6 || isInSwapRun || n == addNum || isFrozen) return false;
+    return mData::m_CurMode == Game_Type_Challenge || isTargetPiece;
+}
+
 void mMapItem::setAddNum(int n) {
-    if (index > 6 || isInSwapRun || n == addNum || isFrozen) return;
-    if (mData::m_CurMode != Game_Type_Challenge && !isTargetPiece) return;
+    if (!takesCount(n)) return;
     if (board && board->help && addNum < n) board->help->onItemAdd(cell);
     if (n <= 1) {
         if (isBuffMarked) {

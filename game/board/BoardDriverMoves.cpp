@@ -124,19 +124,33 @@ struct SwapView {
     int rows = 0;
 };
 
-// Per cell ((y << 4) | x), 1 when the piece standing there (getItemByPos's answer) is
-// touchable.
-using CellBytes = std::array<std::uint8_t, 16 * kBoardMaxCells>;
+// Per row of the board, bit x when the piece standing in (x, y) (getItemByPos's answer)
+// is touchable.
+using BoardRows = std::array<RowMask, kBoardMaxCells>;
 
-CellBytes touchableCells(const mMapBase& b, int cols, int rows) {
-    CellBytes touchable{};
+BoardRows touchableRows(const mMapBase& b, int cols, int rows) {
+    BoardRows touchable{};
+    // The piece standing in a cell is the first in child order not collected, so one walk
+    // of the children finds every cell's piece: the first one met for each cell stands.
+    BoardRows met{};
     // Cells inside the map have the tag x + y * columns (tagOf's rule, without floats).
     const int width = b.columns();
-    for (int y = 0; y < rows; ++y) {
-        for (int x = 0; x < cols; ++x) {
-            const mMapItem* item = b.getItemByTag(x + y * width);
-            touchable[static_cast<std::size_t>((y << 4) | x)] = item && isTouchable(item);
-        }
+    const int tags = width * rows;
+    // tag / width by a multiply, exact below 2^16 / width tags (a map is 11 by 11 at most).
+    const auto perRow =
+        width > 0 ? (0xffffu + static_cast<unsigned>(width)) / static_cast<unsigned>(width) : 0u;
+    for (const auto& node : b.itemBox->getChildren()) {
+        const int tag = node->getTag();
+        if (tag < 0 || tag >= tags) continue;
+        const auto row = (static_cast<unsigned>(tag) * perRow) >> 16;
+        const int x = tag - static_cast<int>(row) * width;
+        if (x >= cols) continue;
+        const auto y = static_cast<std::size_t>(row);
+        const auto bit = static_cast<RowMask>(1u << x);
+        const auto* item = static_cast<const mMapItem*>(node.get());
+        if ((met[y] & bit) || item->isCollected) continue;
+        met[y] |= bit;
+        if (isTouchable(item)) touchable[y] |= bit;
     }
     return touchable;
 }
@@ -172,9 +186,9 @@ void addRunsOfKind(const RowMasks& cells, SwapView& v) {
     }
 }
 
-// A cell's flags for the search, four bits: the walls below and right straight from the
-// cell word, whether it holds a touchable piece and whether it is locked.
-constexpr int kFlagWallBelow = 0, kFlagWallRight = 1, kFlagTouchable = 2, kFlagLocked = 3;
+// A cell's flags for the search, four bits straight from the cell word: the walls below
+// and right, and whether it is locked (bit 2 stays clear).
+constexpr int kFlagWallBelow = 0, kFlagWallRight = 1, kFlagLocked = 3;
 constexpr int kWallShift = 12;
 static_assert(CELL_WALL_BELOW == 1u << (kWallShift + kFlagWallBelow) &&
               CELL_WALL_RIGHT == 1u << (kWallShift + kFlagWallRight) &&
@@ -196,7 +210,7 @@ SwapView readSwapView(const mMapBase& b, bool formingRunOnly) {
     // The board's cells (11 by 11 at most), checked here rather than through isInMap.
     const int cols = std::clamp(b.columns(), 0, kBoardMaxCells);
     v.rows = std::clamp(b.rows(), 0, kBoardMaxCells);
-    const CellBytes touchable = touchableCells(b, cols, v.rows);
+    const BoardRows touchable = touchableRows(b, cols, v.rows);
     KindTable kinds;
     // Column by column, as the grid lies in memory; the cells of a column go to as many
     // row words, so no write waits on the one before.
@@ -206,9 +220,7 @@ SwapView readSwapView(const mMapBase& b, bool formingRunOnly) {
         const auto bit = static_cast<RowMask>(1u << x);
         for (int y = 0; y < v.rows; ++y) {
             const CellBits word = column[y];
-            const CellBits cell =
-                ((word >> kWallShift) & kWordFlags) |
-                (CellBits{touchable[static_cast<std::size_t>(y * 16 + x)]} << kFlagTouchable);
+            const CellBits cell = (word >> kWallShift) & kWordFlags;
             flags[static_cast<std::size_t>(y)] |= std::uint64_t{cell} << (4 * x);
             if (formingRunOnly) kinds.cellsOf(word & CELL_ITEM_MASK)[maskRow(y)] |= bit;
         }
@@ -216,7 +228,8 @@ SwapView readSwapView(const mMapBase& b, bool formingRunOnly) {
     for (int y = 0; y < v.rows; ++y) {
         const std::uint64_t f = flags[static_cast<std::size_t>(y)];
         const std::size_t j = maskRow(y);
-        v.swappable[j] = everyFourthBit((f >> kFlagTouchable) & ~(f >> kFlagLocked));
+        const RowMask locked = everyFourthBit(f >> kFlagLocked);
+        v.swappable[j] = static_cast<RowMask>(touchable[static_cast<std::size_t>(y)] & ~locked);
         v.wallRight[j] = everyFourthBit(f >> kFlagWallRight);
         v.wallBelow[j] = everyFourthBit(f >> kFlagWallBelow);
     }

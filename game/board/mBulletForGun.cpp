@@ -27,6 +27,15 @@ bool mBulletForGun::init() {
     return true;
 }
 
+void mBulletForGun::reload() {
+    visitedCells.clear();
+    isDone = false;
+    m_flying = false;
+    m_start = engine::Vec2();
+    m_travelled = 0;
+    m_cellsEntered = -1;
+}
+
 void mBulletForGun::onExit() {
     visitedCells.clear();
     engine::Node::onExit();
@@ -91,10 +100,12 @@ bool mBulletForGun::enterCell(int x, int y) {
     if (x <= 0 || y <= 0 || x >= board->columns() - 1 || y >= board->rows() - 1) return false;
     const engine::Vec2 own = gun ? gun->getPos() : engine::Vec2(-1, -1);
     const engine::Vec2 cell(static_cast<float>(x), static_cast<float>(y));
-    engine::log("gun %f %f   tar %f %f   pos %f %f", static_cast<double>(own.x),
-                static_cast<double>(own.y), static_cast<double>(cell.x),
-                static_cast<double>(cell.y), static_cast<double>(getPositionX()),
-                static_cast<double>(getPositionY()));
+    // A logic-only board fires thousands of shots a second: it leaves out the trace.
+    if (!board->isLogicOnly())
+        engine::log("gun %f %f   tar %f %f   pos %f %f", static_cast<double>(own.x),
+                    static_cast<double>(own.y), static_cast<double>(cell.x),
+                    static_cast<double>(cell.y), static_cast<double>(getPositionX()),
+                    static_cast<double>(getPositionY()));
     // The wall on the edge the shot has just crossed into this cell.
     bool wall = false;
     switch (m_rotation) {

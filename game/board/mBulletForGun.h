@@ -22,6 +22,9 @@ public:
     static engine::RefPtr<mBulletForGun> create(bool withPicture = true);
     bool init() override;
     void onExit() override;
+    // Readies a stopped shot to fly again: its flight starts over (the gun sets its line
+    // and its place anew).
+    void reload();
 
     void setMap(mMapBase* map) { board = map; }
     void setGun(mMapItem* item) { gun = item; }

@@ -53,8 +53,7 @@ void mMapitem_Gun::makeBullet() {
         engine::log("mMapitem_Gun: no board to fire over");
         return;
     }
-    // A logic-only board shows no shot.
-    auto shot = mBulletForGun::create(!board->isLogicOnly());
+    auto shot = loadShot();
     if (!shot) return;
     shot->setRotationOfGun(fireRotation());
     const engine::Vec2 c = getPos();
@@ -66,11 +65,29 @@ void mMapitem_Gun::makeBullet() {
     engine::Node* layer = board->effectBox ? board->effectBox : board;
     layer->addChild(shot.get());
     bullet = shot;
-    auto fire = engine::Sequence::create(engine::DelayTime::create(kFireDelay),
-                                         engine::CallFunc::create([this] { onGunFire(); }));
-    fire->setTag(kFireActionTag);
-    runAction(fire.get());
+    runAction(firePause().get());
     inMove = true;
+}
+
+engine::RefPtr<mBulletForGun> mMapitem_Gun::loadShot() {
+    // A logic-only board shows no shot; its shot has landed before the turn ends, so the
+    // next turn may fire it again instead of making another.
+    if (!board->isLogicOnly()) return mBulletForGun::create(true);
+    if (logicOnlyShot)
+        logicOnlyShot->reload();
+    else
+        logicOnlyShot = mBulletForGun::create(false);
+    return logicOnlyShot;
+}
+
+engine::RefPtr<engine::Action> mMapitem_Gun::firePause() {
+    // On a logic-only board the pause is stopped before it ever runs, so it can be run again.
+    if (logicOnlyFire && board->isLogicOnly()) return logicOnlyFire;
+    engine::RefPtr<engine::Action> fire = engine::Sequence::create(
+        engine::DelayTime::create(kFireDelay), engine::CallFunc::create([this] { onGunFire(); }));
+    fire->setTag(kFireActionTag);
+    if (board->isLogicOnly()) logicOnlyFire = fire;
+    return fire;
 }
 
 void mMapitem_Gun::onGunFire() {

@@ -62,6 +62,14 @@ public:
 
 private:
     void finishShot();
+    // The shot and the recoil's pause of a turn (a logic-only board keeps and reuses both).
+    engine::RefPtr<mBulletForGun> loadShot();
+    engine::RefPtr<engine::Action> firePause();
+
+    // Fired again every turn on a logic-only board, where each turn's shot and pause end
+    // within the turn.
+    engine::RefPtr<mBulletForGun> logicOnlyShot;
+    engine::RefPtr<engine::Action> logicOnlyFire;
 };
 
 class mMapitem_Little : public mMapItem {

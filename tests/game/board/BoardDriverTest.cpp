@@ -290,6 +290,59 @@ TEST_F(BoardDriverTest, MoveListsMatchThePlainSearchForEveryKindOfWord) {
     EXPECT_GT(formingSeen, 50);
 }
 
+TEST_F(BoardDriverTest, MoveListsReadThePieceStandingInACellThatHoldsTwo) {
+    // A cell may hold a second piece for a while (one arriving, one taken off). The one
+    // standing there is the first in child order (lower z, then earlier arrival) that is
+    // not collected, whichever of the two that is.
+    struct Stack {
+        const char* name;
+        int z;              // of the second piece; the board's pieces stand at 0
+        bool collectFirst;  // the board's own piece is taken off
+        bool changesMoves;  // the unselectable second piece stands, so swaps are lost
+    };
+    const Stack stacks[] = {
+        {"second in front", -1, false, true},
+        {"second behind", 1, false, false},
+        {"second at the same z, arrived later", 0, false, false},
+        {"second behind a collected piece", 1, true, true},
+    };
+    std::mt19937 random(9);
+    BoardDriver driver;
+    driver.setLogicOnly(true);
+    ASSERT_TRUE(driver.load(12, Game_Type_Story, 4));
+    ASSERT_TRUE(driver.waitStable());
+    mMapBase& board = *driver.board();
+    const std::string plain = describe(driver.allowedMoves(false));
+    for (const Stack& stack : stacks) {
+        SCOPED_TRACE(stack.name);
+        for (int round = 0; round < 4; ++round) {
+            std::vector<engine::RefPtr<mMapItem>> seconds;
+            std::vector<mMapItem*> collected;
+            for (int y = 0; y < board.rows(); ++y) {
+                for (int x = 0; x < board.columns(); ++x) {
+                    mMapItem* own = board.getItemByPos(cellOf(x, y));
+                    if (!own || random() % 3 != 0) continue;
+                    auto second = mMapItem::createByID(own->index);
+                    ASSERT_NE(second, nullptr);
+                    second->canSelect = false;
+                    board.itemBox->addChild(second.get(), stack.z, board.tagOf(cellOf(x, y)));
+                    seconds.push_back(second);
+                    if (stack.collectFirst) {
+                        own->isCollected = true;
+                        collected.push_back(own);
+                    }
+                }
+            }
+            ASSERT_FALSE(seconds.empty());
+            expectSameMoves(driver);
+            EXPECT_EQ(describe(driver.allowedMoves(false)) != plain, stack.changesMoves);
+            for (const auto& second : seconds) second->removeFromParent();
+            for (mMapItem* own : collected) own->isCollected = false;
+        }
+    }
+    EXPECT_EQ(describe(driver.allowedMoves(false)), plain);
+}
+
 TEST_F(BoardDriverTest, MoveListsMatchThePlainSearchOnBoardsOfOtherSizes) {
     // Smaller boards leave cells of the grid outside; a board wider than the grid numbers
     // its cells by its own width.

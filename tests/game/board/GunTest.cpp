@@ -1,6 +1,7 @@
 // The gun and its shot: what a shot raises, where it stops, and how the gun waits for it.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "BoardTestSupport.h"
@@ -192,6 +193,42 @@ TEST_F(GunTest, ALogicOnlyBoardFiresTheWholeShotAtOnce) {
     EXPECT_TRUE(gun->isLogicDone);
     EXPECT_EQ(raised().size(), 4u);
     EXPECT_EQ(board->effectBox->getChildrenCount(), 0);
+}
+
+TEST_F(GunTest, ALogicOnlyGunFiresEveryTurnAlongItsLineOfTheMoment) {
+    // Turn after turn the shot starts from the gun again, along the line the gun faces
+    // then, and stops at a wall put up meanwhile.
+    board->setLogicOnly(true);
+    mMapitem_Gun* gun = build(3, 3, 0);
+    struct Turn {
+        int rotation;
+        bool wallAbove;  // a wall between the gun and the cell above it
+    };
+    const Turn turns[] = {{0, false},   {90, false}, {90, false}, {180, false},
+                          {270, false}, {0, false},  {0, true}};
+    for (const Turn& turn : turns) {
+        SCOPED_TRACE(testing::Message() << "rotation " << turn.rotation);
+        gun->body->setRotation(static_cast<float>(turn.rotation));
+        if (turn.wallAbove) board->addCellBits(3, 2, CELL_WALL_BELOW);
+        gun->doLogic();
+        EXPECT_EQ(gun->bullet, nullptr);
+        EXPECT_FALSE(gun->inMove);
+        EXPECT_TRUE(gun->isLogicDone);
+        EXPECT_EQ(board->effectBox->getChildrenCount(), 0);
+    }
+    // Up twice (the third time the wall stops it), right twice, down and left once each.
+    const std::map<std::pair<int, int>, int> counts = {
+        {{3, 2}, 3}, {{3, 1}, 3}, {{4, 3}, 3}, {{5, 3}, 3},
+        {{3, 4}, 2}, {{3, 5}, 2}, {{2, 3}, 2}, {{1, 3}, 2},
+    };
+    for (int x = 0; x < kSide; ++x) {
+        for (int y = 0; y < kSide; ++y) {
+            const auto it = counts.find({x, y});
+            EXPECT_EQ(board->getItemByPos(engine::Vec2(x, y))->getAddNum(),
+                      it == counts.end() ? 1 : it->second)
+                << x << "," << y;
+        }
+    }
 }
 
 TEST_F(GunTest, AGunThatLeavesTakesItsShotWithIt) {

@@ -115,18 +115,22 @@ void mMapBase::addItemToBox(engine::Vec2 cell, mMapItem* item) {
         engine::log("mMapBase: no cell (%d, %d) for piece %d", x, y, item->index);
         return;
     }
+    enterItemBox(item, cell, tagOf(cell));
+    CellBits& word = grid[cellIndex(x, y)];
+    word |= CELL_OCCUPIED;
+    word = (word & CELL_FIXED_MASK) | (static_cast<CellBits>(item->index) & CELL_ID_MASK);
+    if (isBlockerId(item->index)) word |= CELL_LOCKED;
+}
+
+void mMapBase::enterItemBox(mMapItem* item, engine::Vec2 cell, int tag) {
     if (isTarget(item->index)) item->isTargetPiece = true;
     if (item->index == TileGID_ITEM_Key) ++keysAddedToBox;
     item->setMap(this);
     item->setAnchorPoint(engine::Vec2(0.5f, 0));
     const engine::Vec2 centre = cellCentre(cell);
     item->setPosition(centre.x, centre.y - item->getContentSize().height / 2);
-    itemBox->addChild(item, 0, tagOf(cell));
+    itemBox->addChild(item, 0, tag);
     item->setPos(cell);
-    CellBits& word = grid[cellIndex(x, y)];
-    word |= CELL_OCCUPIED;
-    word = (word & CELL_FIXED_MASK) | (static_cast<CellBits>(item->index) & CELL_ID_MASK);
-    if (isBlockerId(item->index)) word |= CELL_LOCKED;
 }
 
 bool mMapBase::addSpecialToBox(engine::Vec2 cell, mMapSpecial* special) {

@@ -458,4 +458,31 @@ private:
     // Settles every piece's hits and marks; returns the keys met on the way.
     std::vector<engine::RefPtr<mMapItem>> settleWaveCounts();
     void collectKeys(const std::vector<engine::RefPtr<mMapItem>>& keys);
+
+    // --- gravity and refill: the shorter ways of a logic-only checkMove ------------------
+    // moveItemToBox for a piece in (fx, fy) going to (tx, ty), the cells fallDown works in.
+    void moveToCell(mMapItem* item, int fx, int fy, int tx, int ty);
+    // The move itself: the grid, the landing or the animation, the tag and the cell.
+    void placeMovedItem(mMapItem* item, int fx, int fy, int tx, int ty, engine::Vec2 to, int tag);
+    // A logic-only checkMove lists its pieces only once a pass has one to try or a spawner
+    // is about to add one; until then every piece stands as it did at the start.
+    bool piecesListed = false;
+    void listPiecesIfNeeded() {
+        if (pieceWalk.active && !piecesListed) listPieces();
+    }
+    // addItemToBox's work on the piece: its map, anchor, place on the screen, tag and cell.
+    void enterItemBox(mMapItem* item, engine::Vec2 cell, int tag);
+    // Whether a refill of the id made at the spawner's cell (sx, sy) falls straight on
+    // from it; dropNewPiece then puts it where that fall to the landing row leaves it.
+    bool dropsStraightIn(int id, int sx, int sy) const;
+    void dropNewPiece(mMapItem* item, int sx, int sy, int landingRow);
+    // The first pass's listed walk, listing the pieces as it goes.
+    void listAndWalkPieces(CellColumns& movable);
+    // Whether some piece is tried wherever it stands (listedCell's kAnyCell).
+    bool anyPieceTriedAnywhere() const;
+    // fallDown for a piece in the cell (x, y) (its position's floor); (tx, ty) is where it
+    // went when it moved.
+    bool fallFromCell(mMapItem* item, int x, int y, int& tx, int& ty);
+    // tryFall for a listed piece standing, not animating, in the movable cell (x, y).
+    bool tryFallInCell(mMapItem* item, int x, int y, CellColumns& movable);
 };

@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "board/itemMaker.h"
 #include "board/mMapBase.h"
 #include "board/mMapItem.h"
@@ -86,6 +90,38 @@ constexpr std::array<std::uint64_t, 128> kLanesByCode = [] {
     return table;
 }();
 
+// The lanes of a column's first `end` words, as kLanesByCode gives them row by row.
+std::uint64_t columnLanes(const CellBits* words, int end) {
+#if defined(__SSE2__)
+    // Four words at a time, one bit of each moved to its sign: rows 0-3, 4-7 and 7-10.
+    static_assert(kBoardMaxCells == 11);
+    const std::uint64_t rows = rowBit(end) - 1u;
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(words));
+    const __m128i middle = _mm_loadu_si128(reinterpret_cast<const __m128i*>(words + 4));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(words + 7));
+    const auto rowsWith = [&](CellBits bit) -> std::uint64_t {
+        const int toSign = 31 - std::countr_zero(bit);
+        const auto signs = [toSign](__m128i v) {
+            return static_cast<unsigned>(
+                _mm_movemask_ps(_mm_castsi128_ps(_mm_sll_epi32(v, _mm_cvtsi32_si128(toSign)))));
+        };
+        return (signs(low) | signs(middle) << 4 | signs(high) << 7) & rows;
+    };
+    const std::uint64_t hole = rowsWith(CELL_VOID);
+    const std::uint64_t taken = rowsWith(CELL_OCCUPIED) | rowsWith(CELL_LOCKED);
+    const std::uint64_t wall = rowsWith(CELL_WALL_BELOW);
+    const std::uint64_t held = wall | rowsWith(CELL_LOCKED);
+    const std::uint64_t open = rowsWith(CELL_PLAYABLE) & ~taken;
+    const auto at = [](std::uint64_t r, Lane which) { return r << (which * kLaneBits); };
+    return at(hole, kHole) | at(taken & ~hole, kBlock) | at(wall & ~hole & ~taken, kWall) |
+           at(open, kOpen) | at(held, kHeld);
+#else
+    std::uint64_t packed = 0;
+    for (int y = 0; y < end; ++y) packed |= kLanesByCode[gravityCode(words[y])] << y;
+    return packed;
+#endif
+}
+
 Column lane(std::uint64_t lanes, Lane which) {
     return static_cast<Column>((lanes >> (which * kLaneBits)) & ((1u << kLaneBits) - 1));
 }
@@ -123,8 +159,7 @@ bool mayMove(const mMapBase::CellColumns& cells, engine::Vec2 cell) {
 
 // A piece left or entered the cell: every piece whose fall (the rows above, same column)
 // or slide (the row above, next columns) reads it may move now.
-void markChanged(mMapBase::CellColumns& cells, engine::Vec2 cell) {
-    const int x = toInt(cell.x), y = toInt(cell.y);
+void markChanged(mMapBase::CellColumns& cells, int x, int y) {
     if (x < 0 || y < 0 || x >= kBoardMaxCells || y >= kBoardMaxCells) return;
     cells[static_cast<std::size_t>(x)] |= static_cast<Column>(rowBit(y) - 1);
     if (y == 0) return;
@@ -132,15 +167,26 @@ void markChanged(mMapBase::CellColumns& cells, engine::Vec2 cell) {
     if (x + 1 < kBoardMaxCells) cells[static_cast<std::size_t>(x + 1)] |= rowBit(y - 1);
 }
 
+void markChanged(mMapBase::CellColumns& cells, engine::Vec2 cell) {
+    markChanged(cells, toInt(cell.x), toInt(cell.y));
+}
+
 constexpr std::uint32_t kAnyCell = UINT32_MAX;  // as PieceWalk::note has it
+
+bool onGrid(engine::Vec2 cell) {
+    constexpr auto kEdge = static_cast<float>(kBoardMaxCells);
+    return cell.x >= 0 && cell.y >= 0 && cell.x < kEdge && cell.y < kEdge;
+}
+
+bool triedAnywhere(const mMapItem& item) {
+    return item.inMove || item.needDropAnim || !onGrid(item.getPos());
+}
 
 // The list's word for a piece's cell: off the grid mayMove lets every piece through, and an
 // animating piece has more to do than fall.
 std::uint32_t listedCell(const mMapItem& item) {
     const engine::Vec2 cell = item.getPos();
-    constexpr auto kEdge = static_cast<float>(kBoardMaxCells);
-    const bool onGrid = cell.x >= 0 && cell.y >= 0 && cell.x < kEdge && cell.y < kEdge;
-    if (!onGrid || item.inMove || item.needDropAnim) return kAnyCell;
+    if (!onGrid(cell) || item.inMove || item.needDropAnim) return kAnyCell;
     return static_cast<std::uint32_t>(cell.x) << 16 | rowBit(static_cast<int>(cell.y));
 }
 
@@ -158,11 +204,10 @@ mMapBase::CellColumns mMapBase::movableCells() const {
         reread = (1u << kBoardMaxCells) - 1;
     } else {
         // A pass moves a few pieces: most columns read as the last time.
+        const bool writesKnown = passWrites.active && passWrites.columnsKnown;
         for (int x = 0; x < cols; ++x) {
             const auto at = static_cast<std::size_t>(x);
-            if (passWrites.active && passWrites.columnsKnown &&
-                passWrites.readAt[at] == passWrites.perColumn[at])
-                continue;
+            if (writesKnown && passWrites.readAt[at] == passWrites.perColumn[at]) continue;
             if (std::memcmp(gravityColumns[at].words.data(), grid.data() + x * kBoardMaxCells,
                             sizeof(gravityColumns[at].words)) != 0) {
                 readGravityColumn(x);
@@ -205,9 +250,7 @@ void mMapBase::readGravityColumn(int x) const {
     GravityColumn& cached = gravityColumns[static_cast<std::size_t>(x)];
     const auto column = grid.begin() + x * kBoardMaxCells;
     std::copy(column, column + kBoardMaxCells, cached.words.begin());
-    std::uint64_t packed = 0;
-    for (int y = 0; y < gravityRowsRead; ++y)
-        packed |= kLanesByCode[gravityCode(cached.words[static_cast<std::size_t>(y)])] << y;
+    const std::uint64_t packed = columnLanes(cached.words.data(), gravityRowsRead);
     cached.lanes = packed;
     cached.falls = straightFalls(packed, gravityRowsRead);
 }
@@ -218,11 +261,17 @@ engine::Vec2 mMapBase::getBlankPos(int x, int y) const {
 
 bool mMapBase::fallDown(mMapItem* item) {
     if (!item) return false;
-    const int x = toInt(item->getPos().x), y = toInt(item->getPos().y);
+    int tx = 0, ty = 0;
+    return fallFromCell(item, toInt(item->getPos().x), toInt(item->getPos().y), tx, ty);
+}
+
+bool mMapBase::fallFromCell(mMapItem* item, int x, int y, int& tx, int& ty) {
     if (wordAt(x, y) & (CELL_WALL_BELOW | CELL_LOCKED)) return false;
     const int targetRow = blankRow(*this, x, y);
     if (targetRow > y) {
-        moveItemToBox(item, engine::Vec2(x, targetRow));
+        tx = x;
+        ty = targetRow;
+        moveToCell(item, x, y, tx, ty);
         return true;
     }
     const auto slideInto = [this, x, y](int side) {
@@ -235,7 +284,9 @@ bool mMapBase::fallDown(mMapItem* item) {
     for (int side : {-1, 1}) {
         if (!slideInto(side)) continue;
         item->fallSpeed = kSlideSpeed;
-        moveItemToBox(item, engine::Vec2(x + side, y + 1));
+        tx = x + side;
+        ty = y + 1;
+        moveToCell(item, x, y, tx, ty);
         return true;
     }
     return false;
@@ -244,7 +295,18 @@ bool mMapBase::fallDown(mMapItem* item) {
 void mMapBase::moveItemToBox(mMapItem* item, engine::Vec2 to) {
     if (!item) return;
     const engine::Vec2 from = item->getPos();
-    const int fx = toInt(from.x), fy = toInt(from.y), tx = toInt(to.x), ty = toInt(to.y);
+    placeMovedItem(item, toInt(from.x), toInt(from.y), toInt(to.x), toInt(to.y), to, tagOf(to));
+}
+
+void mMapBase::moveToCell(mMapItem* item, int fx, int fy, int tx, int ty) {
+    const engine::Vec2 to(static_cast<float>(tx), static_cast<float>(ty));
+    // tagOf's answer for a whole cell, without its float bounds.
+    const int tag = isInMap(tx, ty) ? static_cast<int>(to.x + to.y * mapSize.width) : -1;
+    placeMovedItem(item, fx, fy, tx, ty, to, tag);
+}
+
+void mMapBase::placeMovedItem(mMapItem* item, int fx, int fy, int tx, int ty, engine::Vec2 to,
+                              int tag) {
     noteColumnWrite(fx);
     noteColumnWrite(tx);
     // The old cell keeps its fixed bits alone; the new one is taken and holds the piece's id.
@@ -273,7 +335,7 @@ void mMapBase::moveItemToBox(mMapItem* item, engine::Vec2 to) {
         const float duration = std::hypot(end.x - now.x, end.y - now.y) / speed;
         item->startMoveAction(engine::MoveTo::create(duration, end).get(), kind);
     }
-    item->setTag(tagOf(to));
+    item->setTag(tag);
     item->setPos(to);
     needCheckDelete = true;
 }
@@ -296,7 +358,8 @@ bool mMapBase::checkMove() {
             isBoardMoving = false;
             return false;
         }
-        listPieces();
+        pieceWalk.active = true;
+        piecesListed = false;
         startPassWrites();
         for (int pass = 0; pass < kMaxLogicPasses; ++pass) {
             passChanges = 0;
@@ -357,6 +420,27 @@ bool mMapBase::tryFall(mMapItem* item, CellColumns& movable) {
     return moved;
 }
 
+bool mMapBase::tryFallInCell(mMapItem* item, int x, int y, CellColumns& movable) {
+    // tryFall for a listed piece the walk found in a movable cell of the grid.
+    if (item->isCollected) return false;
+    if (item->inMove) {
+        isBoardMoving = true;
+        needCheckDelete = true;
+        return false;
+    }
+    if (item->needDropAnim) item->playDropAnim();
+    int tx = x, ty = y;
+    const bool moved = fallFromCell(item, x, y, tx, ty);
+    if (moved) {
+        ++passChanges;
+        markChanged(movable, x, y);
+        markChanged(movable, tx, ty);
+    }
+    if (!isBoardMoving) isBoardMoving = moved;
+    if (isBoardMoving) needCheckDelete = true;
+    return moved;
+}
+
 void mMapBase::walkAllPieces(CellColumns& movable) {
     // A fall may reorder nothing, but hold the pieces while the pass walks them.
     const auto& children = itemBox->getChildren();
@@ -389,6 +473,49 @@ void mMapBase::listPieces() {
     pieceWalk.items.resize(count);
     pieceWalk.cells.resize(count);
     pieceWalk.active = true;
+    piecesListed = true;
+}
+
+void mMapBase::listAndWalkPieces(CellColumns& movable) {
+    // listPieces and the listed walk at once: a try changes no piece but the one tried, so
+    // each piece is listed as the list made before the walk would have it.
+    const auto& children = itemBox->getChildren();
+    pieceWalk.items.resize(children.size());
+    pieceWalk.cells.resize(children.size());
+    pieceWalk.rows = {};
+    pieceWalk.anywhere = 0;
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < children.size(); ++at) {
+        auto* item = static_cast<mMapItem*>(children[at].get());
+        if (item->isCollected) continue;  // never tried again
+        std::uint32_t cell = listedCell(*item);
+        pieceWalk.note(cell);
+        if (cell == kAnyCell) {
+            tryFall(item, movable);
+        } else if (movable[cell >> 16] & cell) {
+            const int x = static_cast<int>(cell >> 16);
+            const int y = std::countr_zero(static_cast<Column>(cell));
+            if (tryFallInCell(item, x, y, movable)) {
+                cell = listedCell(*item);
+                pieceWalk.note(cell);
+            }
+        }
+        pieceWalk.items[count] = item;
+        pieceWalk.cells[count] = cell;
+        ++count;
+    }
+    pieceWalk.items.resize(count);
+    pieceWalk.cells.resize(count);
+    pieceWalk.active = true;
+    piecesListed = true;
+}
+
+bool mMapBase::anyPieceTriedAnywhere() const {
+    for (const auto& node : itemBox->getChildren()) {
+        const auto* item = static_cast<const mMapItem*>(node.get());
+        if (!item->isCollected && triedAnywhere(*item)) return true;
+    }
+    return false;
 }
 
 void mMapBase::listNewPiece(mMapItem* item) {
@@ -411,15 +538,30 @@ bool mMapBase::PieceWalk::triesNobody(const CellColumns& movable) const {
 }
 
 void mMapBase::walkListedPieces(CellColumns& movable) {
+    // Before the list is made nothing has moved: with no cell movable, only the pieces tried
+    // wherever they stand would be tried.
+    if (!piecesListed) {
+        const bool anyMovable =
+            std::any_of(movable.begin(), movable.end(), [](Column rows) { return rows != 0; });
+        if (!anyMovable && !anyPieceTriedAnywhere()) return;
+        listAndWalkPieces(movable);
+        return;
+    }
     // Only a fall marks more cells movable: with nobody to try at the start, nobody falls.
     if (pieceWalk.triesNobody(movable)) return;
     const std::size_t count = pieceWalk.items.size();
     std::uint32_t* cells = pieceWalk.cells.data();
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint32_t cell = cells[i];
-        if (cell != kAnyCell && !(movable[cell >> 16] & cell)) continue;
         mMapItem* item = pieceWalk.items[i];
-        if (!tryFall(item, movable) || cell == kAnyCell) continue;
+        if (cell == kAnyCell) {
+            tryFall(item, movable);
+            continue;
+        }
+        if (!(movable[cell >> 16] & cell)) continue;
+        const int x = static_cast<int>(cell >> 16);
+        const int y = std::countr_zero(static_cast<Column>(cell));
+        if (!tryFallInCell(item, x, y, movable)) continue;
         cells[i] = listedCell(*item);
         pieceWalk.note(cells[i]);
     }
@@ -469,6 +611,30 @@ int mMapBase::drawRefillId(engine::Vec2 landing) {
     return 0;
 }
 
+bool mMapBase::dropsStraightIn(int id, int sx, int sy) const {
+    // A bare plain piece that would enter the spawner's cell and fall on at once; a wall
+    // under the cell or a blocker's lock keeps it there.
+    return logicOnly && !isSelfActingId(id) && !isBlockerId(id) && isInMap(sx, sy) &&
+           !(wordAt(sx, sy) & CELL_WALL_BELOW);
+}
+
+void mMapBase::dropNewPiece(mMapItem* item, int sx, int sy, int landingRow) {
+    // addItemToBox at the spawner and the fall to the landing row, as they leave things: the
+    // spawner's cell keeps its fixed bits, the piece stands landed in the landing cell.
+    const engine::Vec2 landing(static_cast<float>(sx), static_cast<float>(landingRow));
+    enterItemBox(item, landing, static_cast<int>(landing.x + landing.y * mapSize.width));
+    noteColumnWrite(sx);  // entering the spawner's cell
+    noteColumnWrite(sx);  // leaving it
+    noteColumnWrite(sx);  // landing
+    CellBits& left = grid[cellIndex(sx, sy)];
+    left = left & ~CELL_OCCUPIED & CELL_FIXED_MASK;
+    CellBits& entered = grid[cellIndex(sx, landingRow)];
+    entered = ((entered | CELL_OCCUPIED) & CELL_FIXED_MASK) |
+              (static_cast<CellBits>(item->index) & CELL_ID_MASK);
+    item->landAt(item->getPosition(), mMapItem::MOVE_KIND_DOWN);
+    needCheckDelete = true;
+}
+
 void mMapBase::tryMakeItem() {
     const auto& makers = makerBox->getChildren();
     // While a logic-only checkMove counts its writes, the spawners' cells are known.
@@ -501,17 +667,24 @@ void mMapBase::tryMakeItem() {
         const engine::Vec2 s = static_cast<itemMaker*>(makers[at].get())->getPos();
         const engine::Vec2 landing(sx, landingRow);
         passDrew = true;
+        // The list is of the pieces before this one came.
+        listPiecesIfNeeded();
         const int id = drawRefillId(landing);
         if (id == 0) continue;
         engine::RefPtr<mMapItem> item = makePiece(id);
         if (!item) continue;
-        addItemToBox(s, item.get());
-        // A bare plain piece writes its own cell alone; the others may do more as they enter.
-        if (isSelfActingId(id) || !logicOnly)
-            noteEveryColumnWritten();
-        else
-            noteColumnWrite(sx);
-        fallDown(item.get());
+        if (dropsStraightIn(id, sx, sy)) {
+            dropNewPiece(item.get(), sx, sy, landingRow);
+        } else {
+            addItemToBox(s, item.get());
+            // A bare plain piece writes its own cell alone; the others may do more as they
+            // enter.
+            if (isSelfActingId(id) || !logicOnly)
+                noteEveryColumnWritten();
+            else
+                noteColumnWrite(sx);
+            fallDown(item.get());
+        }
         if (pieceWalk.active && item->getParent() == itemBox) listNewPiece(item.get());
         ++passChanges;
         // The new piece is on its way down: the board is moving.

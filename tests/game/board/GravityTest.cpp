@@ -3,6 +3,7 @@
 // and never fill a cell that is still taken.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "BoardPicture.h"
@@ -457,4 +458,179 @@ TEST_F(GravityTest, ListedLogicOnlyPassesDoWhatTheWalkOfAllDoes) {
     }
     EXPECT_GT(moved, 3000);
     EXPECT_GT(odd, 200);
+}
+
+namespace {
+
+// One change to a board at rest, the same on both copies: none, a piece that starts to
+// animate or to wait for its drop, a piece put off the grid, a piece taken off (a hole for
+// the pieces above and the spawners), or a cell left empty under a spawner.
+void nudge(mMapBase& b, unsigned kind, std::size_t which) {
+    const auto& children = b.itemBox->getChildren();
+    if (children.empty() || kind == 0) return;
+    auto* item = static_cast<mMapItem*>(children[which % children.size()].get());
+    switch (kind) {
+        case 1:
+            item->inMove = true;
+            break;
+        case 2:
+            item->needDropAnim = true;
+            break;
+        case 3:
+            item->setPos(engine::Vec2(-1, item->getPos().y));
+            break;
+        case 4:
+            b.removeItem_pre(item, false);
+            break;
+        default:
+            for (const auto& node : b.makerBox->getChildren()) {
+                const engine::Vec2 s = static_cast<const itemMaker*>(node.get())->getPos();
+                if (mMapItem* below = b.getItemByPos(engine::Vec2(s.x, s.y + 1)))
+                    b.removeItem_pre(below, false);
+                break;
+            }
+    }
+}
+
+// A plain board filled from spawners over every column: at rest no cell of it can fall.
+Picture fullPicture(std::mt19937& rng) {
+    const int width = 3 + static_cast<int>(rng() % 9), height = 3 + static_cast<int>(rng() % 9);
+    Picture rows(static_cast<std::size_t>(height),
+                 std::string(static_cast<std::size_t>(width), '.'));
+    rows.front() = std::string(static_cast<std::size_t>(width), 'S');
+    return rows;
+}
+
+}  // namespace
+
+// A board at rest mostly has no cell to fall from: a logic-only checkMove then lists its
+// pieces only when a piece is tried wherever it stands or a spawner adds one. Whatever it
+// skips, it must leave the board, the draws and the flags as the walk of all does.
+TEST_F(GravityTest, ABoardAtRestDoesWhatTheWalkOfAllDoes) {
+    std::mt19937 rng(9090);
+    int stillStarts = 0, changes = 0;
+    for (int trial = 0; trial < 120; ++trial) {
+        SCOPED_TRACE("board " + std::to_string(trial));
+        const Picture picture = trial % 3 == 0   ? fullPicture(rng)
+                                : trial % 3 == 1 ? withInnerSpawners(randomPicture(rng), rng)
+                                                 : randomPicture(rng);
+        const std::mt19937 decoration = rng;
+        const auto make = [&] {
+            mMath::seed(static_cast<std::uint32_t>(trial));
+            auto made = makePictureBoard(picture);
+            made->setLogicOnly(true);
+            std::mt19937 same = decoration;
+            if (trial % 3 != 0) decorate(*made, same);
+            return made;
+        };
+        auto plain = make(), listed = make();
+        for (int round = 0; round < 12; ++round) {
+            SCOPED_TRACE("round " + std::to_string(round));
+            if (round > 0) {
+                const unsigned kind = rng() % 6;
+                const std::size_t which = rng();
+                nudge(*plain, kind, which);
+                nudge(*listed, kind, which);
+            }
+            const auto movable = listed->movableCells();
+            stillStarts += std::all_of(movable.begin(), movable.end(),
+                                       [](std::uint16_t rows) { return rows == 0; });
+            plain->quietGridValid = listed->quietGridValid = false;
+            const auto seed = static_cast<std::uint32_t>(500 + 20 * trial + round);
+            mMath::seed(seed);
+            const bool plainMoving = plainLogicCheckMove(*plain, changes);
+            const int plainDraw = mMath::random(1000);
+            mMath::seed(seed);
+            ASSERT_EQ(listed->checkMove(), plainMoving);
+            EXPECT_EQ(mMath::random(1000), plainDraw);
+            ASSERT_EQ(listed->grid, plain->grid);
+            ASSERT_EQ(pieceStates(*listed), pieceStates(*plain));
+            EXPECT_EQ(listed->passChanges, plain->passChanges);
+            EXPECT_EQ(listed->passDrew, plain->passDrew);
+            EXPECT_EQ(listed->needCheckDelete, plain->needCheckDelete);
+        }
+    }
+    EXPECT_GT(stillStarts, 300);
+    EXPECT_GT(changes, 1000);
+}
+
+// A piece's fall writes what moveItemToBox writes for the cell it falls to: the grid, the
+// piece's cell, tag and place on the screen.
+TEST_F(GravityTest, AFallMovesAPieceAsMoveItemToBoxDoes) {
+    std::mt19937 rng(31337);
+    int falls = 0;
+    for (int trial = 0; trial < 150; ++trial) {
+        const Picture picture = randomPicture(rng);
+        auto falling = makePictureBoard(picture), moved = makePictureBoard(picture);
+        falling->setLogicOnly(trial % 2 == 0);
+        moved->setLogicOnly(trial % 2 == 0);
+        const auto& a = falling->itemBox->getChildren();
+        const auto& b = moved->itemBox->getChildren();
+        ASSERT_EQ(a.size(), b.size());
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            auto* piece = static_cast<mMapItem*>(a[i].get());
+            auto* twin = static_cast<mMapItem*>(b[i].get());
+            const engine::Vec2 from = piece->getPos();
+            if (!falling->fallDown(piece)) continue;
+            moved->moveItemToBox(twin, piece->getPos());
+            ASSERT_EQ(falling->grid, moved->grid)
+                << "board " << trial << " from " << from.x << "," << from.y;
+            EXPECT_EQ(twin->getPos(), piece->getPos());
+            EXPECT_EQ(twin->getTag(), piece->getTag());
+            EXPECT_EQ(twin->getTag(), moved->tagOf(twin->getPos()));
+            EXPECT_EQ(twin->moveKind, piece->moveKind);
+            if (trial % 2 == 0) {
+                EXPECT_EQ(twin->getPosition(), piece->getPosition());
+            }
+            ++falls;
+        }
+    }
+    EXPECT_GT(falls, 500);
+}
+
+// A logic-only refill puts its plain piece straight where the piece made at the spawner
+// and its fall leave it on an animated board: the same grid, cells, tags and order.
+TEST_F(GravityTest, ALogicOnlyRefillLandsWhereTheAnimatedOneFalls) {
+    std::mt19937 rng(6060);
+    int refills = 0;
+    for (int trial = 0; trial < 150; ++trial) {
+        SCOPED_TRACE("board " + std::to_string(trial));
+        const Picture picture = withInnerSpawners(randomPicture(rng), rng);
+        const std::mt19937 decoration = rng;
+        const auto make = [&](bool logicOnly) {
+            auto made = makePictureBoard(picture);
+            made->setLogicOnly(logicOnly);
+            std::mt19937 same = decoration;
+            decorate(*made, same);
+            return made;
+        };
+        auto animated = make(false), landed = make(true);
+        for (int pass = 0; pass < 4; ++pass) {
+            const std::size_t before = landed->itemBox->getChildren().size();
+            const auto seed = static_cast<std::uint32_t>(300 + 10 * trial + pass);
+            mMath::seed(seed);
+            animated->tryMakeItem();
+            const int animatedDraw = mMath::random(1000);
+            mMath::seed(seed);
+            landed->tryMakeItem();
+            EXPECT_EQ(mMath::random(1000), animatedDraw);
+            ASSERT_EQ(landed->grid, animated->grid) << "pass " << pass;
+            const auto& a = animated->itemBox->getChildren();
+            const auto& b = landed->itemBox->getChildren();
+            ASSERT_EQ(a.size(), b.size());
+            for (std::size_t i = 0; i < a.size(); ++i) {
+                const auto* slow = static_cast<const mMapItem*>(a[i].get());
+                const auto* fast = static_cast<const mMapItem*>(b[i].get());
+                EXPECT_EQ(fast->index, slow->index);
+                EXPECT_EQ(fast->getPos(), slow->getPos());
+                EXPECT_EQ(fast->getTag(), slow->getTag());
+                EXPECT_EQ(fast->isTargetPiece, slow->isTargetPiece);
+                EXPECT_FALSE(fast->inMove);
+            }
+            EXPECT_EQ(landed->needCheckDelete, animated->needCheckDelete);
+            refills += static_cast<int>(b.size() - before);
+            landAll(*animated);
+        }
+    }
+    EXPECT_GT(refills, 300);
 }

@@ -430,6 +430,21 @@ private:
     std::uint64_t burstFreeGlowVersion = UINT64_MAX;
     void dropBurstsOf(engine::Node* parent, std::uint64_t& burstFreeVersion);
 
+    // --- per-frame turn walk ---
+    // A walk over the pieces that found nothing to do leaves its box's children version,
+    // the count of the pieces' walked fields and its ghost count here: while both stand,
+    // the next walk would find nothing to do and count the same ghosts.
+    struct QuietWalk {
+        bool known = false;
+        std::uint64_t children = 0;
+        std::uint64_t fields = 0;
+        int ghosts = 0;
+    };
+    QuietWalk quietWalk;
+    bool walkWouldBeQuiet() const;
+    // Scores a taken piece and takes it off the board.
+    void takeOffCollected(mMapItem* item, BoardHost& host);
+
     bool loadLevelFile(int level);
     bool readRules();
     void readCells(const engine::TileMapInfo& info);

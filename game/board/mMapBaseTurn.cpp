@@ -3,6 +3,7 @@
 // swap, the power-up phase, the pieces' own turn logic, or the idle state in which the
 // board settles, hints, shuffles and declares the moves spent.
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "board/mBullet.h"
@@ -109,36 +110,84 @@ void mMapBase::dropFlights() {
     for (const auto& fly : ownFlights()) fly->removeFromParent();
 }
 
+bool mMapBase::walkWouldBeQuiet() const {
+    return quietWalk.known && quietWalk.children == itemBox->getChildrenVersion() &&
+           quietWalk.fields == PieceWalkChanges::count();
+}
+
 void mMapBase::collectFinishedPieces(float dt) {
+    // The same pieces, none of them changed since a walk that had nothing to do: this one
+    // would have nothing to do either.
+    if (walkWouldBeQuiet()) {
+        ghostCount = quietWalk.ghosts;
+        return;
+    }
     ghostCount = 0;
     BoardHost& host = boardHost();
-    for (int i = 0; i < itemBox->getChildrenCount();) {
-        engine::RefPtr<mMapItem> item(static_cast<mMapItem*>(itemBox->getChildren()[i].get()));
-        item->hitCount = 0;
-        if (item->isCollected) {
-            host.setCandyNum(host.getCandyNum() + item->addNum);
-            if (!win) {
-                if (isColorId(item->index))
-                    host.complateByTye(item->index, item->addNum);
-                else if (item->index == TileGID_ITEM_Layer1)
-                    host.complateByTye(11, 1);
-                else if (item->index == TileGID_ITEM_Ghost1)
-                    host.complateByTye(13, 1);
+    const std::uint64_t fieldsBefore = PieceWalkChanges::count();
+    std::uint64_t clearedCounts = 0;
+    bool quiet = true;
+    int i = 0;
+    while (i < itemBox->getChildrenCount()) {
+        const auto& children = itemBox->getChildren();
+        const int count = static_cast<int>(children.size());
+        // Clearing a count touches no node, so the run of pieces without work needs no new
+        // look at the box.
+        mMapItem* item = nullptr;
+        for (; i < count; ++i) {
+            item = static_cast<mMapItem*>(children[static_cast<std::size_t>(i)].get());
+            if (item->allWalkFieldsClear()) {
+                if (isGhostId(item->index)) ++ghostCount;
+                continue;
             }
-            if (gameType == Game_Type_Challenge)
-                addScore(item->addNum * 100);
-            else
-                addScore(item->scoreValue * item->addNum);
-            if (selItem == item.get()) selItem.reset();
-            item->removeFromParent();
-            continue;
-        }
-        if (!item->isFlying) {
-            item->tick(dt);
+            if (item->hitCount != 0) {
+                item->hitCount = 0;
+                ++clearedCounts;
+            }
+            if (item->isCollected) break;
+            if (item->isFlying) continue;
+            if (item->hasTickWork()) break;
             if (isGhostId(item->index)) ++ghostCount;
         }
+        if (i == count) break;
+        if (item->isCollected) {
+            const std::uint64_t before = itemBox->getChildrenVersion();
+            takeOffCollected(item, host);
+            // Anything but the removal itself changing the box may bring pieces unseen.
+            if (itemBox->getChildrenVersion() != before + 1) quiet = false;
+            continue;
+        }
+        // Ticking may take the piece off the board, so it is held till it is counted.
+        engine::RefPtr<mMapItem> keep(item);
+        item->tick(dt);
+        quiet = false;
+        if (isGhostId(item->index)) ++ghostCount;
         ++i;
     }
+    // The walk's own clearing of hit counts is the only change a quiet walk makes.
+    quietWalk.known = quiet && PieceWalkChanges::count() == fieldsBefore + clearedCounts;
+    quietWalk.children = itemBox->getChildrenVersion();
+    quietWalk.fields = PieceWalkChanges::count();
+    quietWalk.ghosts = ghostCount;
+}
+
+void mMapBase::takeOffCollected(mMapItem* item, BoardHost& host) {
+    engine::RefPtr<mMapItem> keep(item);  // the box may hold the last reference
+    host.setCandyNum(host.getCandyNum() + item->addNum);
+    if (!win) {
+        if (isColorId(item->index))
+            host.complateByTye(item->index, item->addNum);
+        else if (item->index == TileGID_ITEM_Layer1)
+            host.complateByTye(11, 1);
+        else if (item->index == TileGID_ITEM_Ghost1)
+            host.complateByTye(13, 1);
+    }
+    if (gameType == Game_Type_Challenge)
+        addScore(item->addNum * 100);
+    else
+        addScore(item->scoreValue * item->addNum);
+    if (selItem == item) selItem.reset();
+    item->removeFromParent();
 }
 
 void mMapBase::testWin() {

@@ -3,6 +3,8 @@
 // gun, diamond or the level's key. It knows how it looks, how it is selected and flashed,
 // how it moves and lands, and what it does when it is hit, frozen, counted or flown to its
 // target. The board finds it by its cell tag in the board's itemBox.
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "board/BoardTypes.h"
@@ -14,7 +16,60 @@
 class mMapBase;
 class mMapItemFly;
 
-class mMapItem : public engine::Node {
+// --- the board's per-frame walk over its pieces ---------------------------------------------
+// Every change of a field the walk reads (hit count, moving, shot out, flying, taken), of
+// any piece, is counted here: a board whose last walk had nothing to do knows, while the
+// count stands and its box keeps the same children, that the next walk would find nothing
+// either.
+class PieceWalkChanges {
+public:
+    static std::uint64_t count() { return s_count; }
+
+private:
+    template <class T>
+    friend class WalkedField;
+    static inline std::uint64_t s_count = 0;
+};
+
+// A piece field read by the board's per-frame walk; it counts its changes.
+template <class T>
+class WalkedField {
+public:
+    WalkedField(T v = T{}) : value(v) {}
+    WalkedField(const WalkedField&) = default;
+    WalkedField& operator=(const WalkedField& other) { return *this = other.value; }
+    WalkedField& operator=(T v) {
+        if (v != value) {
+            value = v;
+            ++PieceWalkChanges::s_count;
+        }
+        return *this;
+    }
+    WalkedField& operator+=(T n) { return *this = static_cast<T>(value + n); }
+    operator T() const { return value; }
+
+private:
+    T value;
+};
+
+// The piece fields the walk reads, side by side, so that one look tells a piece that gives
+// the walk nothing to do: all of them zero.
+struct PieceWalkFields {
+    WalkedField<int> hitCount = 0;
+    WalkedField<bool> inMove = false;
+    WalkedField<bool> shotInFlight = false;  // a gun's shot is out, driven by its tick
+    WalkedField<bool> isFlying = false;
+    WalkedField<bool> isCollected = false;
+
+    bool allWalkFieldsClear() const {
+        std::uint64_t bits;
+        std::memcpy(&bits, this, sizeof bits);
+        return bits == 0;
+    }
+};
+static_assert(sizeof(PieceWalkFields) == sizeof(std::uint64_t));
+
+class mMapItem : public engine::Node, public PieceWalkFields {
 public:
     enum _MOVE_KIND {
         MOVE_KIND_UP = 0,
@@ -37,7 +92,10 @@ public:
     static engine::RefPtr<mMapItem> createBare(int id);
 
     bool init() override;
+    // Speeds up the piece's move. A kind whose tick has more to do says so in hasTickWork,
+    // since the board ticks no piece without work.
     virtual void tick(float dt);
+    bool hasTickWork() const { return inMove || shotInFlight; }
     virtual void doLogic();
 
     void makeBody();
@@ -56,7 +114,6 @@ public:
     void playDropAnim();
     void onPlayerGoodMove();
     engine::Color4F getEffectColor() const;
-    void addNum_pre(int n) { hitCount += n; }
 
     // Hits, freezing, counts and flight.
     void hitBy(mMapItem* hitter);
@@ -76,7 +133,8 @@ public:
     void onShineActionOver();
     virtual void onArmatureActionOver(const std::string& movement);
 
-    // Fields, read and written by the board as the turn goes.
+    // Fields, read and written by the board as the turn goes (with the walked ones of
+    // PieceWalkFields: hitCount, inMove, shotInFlight, isFlying, isCollected).
     int index = 0;
     float fallSpeed = 200;
     bool isLogicDone = true;
@@ -85,17 +143,13 @@ public:
     bool isBuffMarked = false;
     bool canSelect = true;
     bool isInSwapRun = false;
-    bool inMove = false;
     bool isDropAnim = false;
     bool needDropAnim = false;
     engine::Node* body = nullptr;  // child
-    bool isFlying = false;
-    bool isCollected = false;
     bool isFrozen = false;
     engine::Node* iceSprite = nullptr;  // child while frozen
     int scoreValue = 50;
     int addNum = 1;
-    int hitCount = 0;
     // The counter or boss a flying piece goes to; held, so a flight that lands after the
     // display has gone still finds it.
     engine::RefPtr<engine::Node> targetNode;

@@ -49,8 +49,10 @@ void mMapItem_Ghost::doLogic() {
         parent->reorderChild(this, kGhostZOrder);
     if (!board || !board->itemBox) return;
 
+    const auto& pieces = board->itemBox->getChildren();
     std::vector<mMapItem*> prey;
-    for (const auto& node : board->itemBox->getChildren()) {
+    prey.reserve(pieces.size());  // one allocation rather than one per doubling
+    for (const auto& node : pieces) {
         auto* item = static_cast<mMapItem*>(node.get());
         if (item->index != preyOf(index)) continue;
         if (item->isFrozen || item->isCollected || item->isFlying) continue;

@@ -65,6 +65,7 @@ void mMapitem_Gun::makeBullet() {
     engine::Node* layer = board->effectBox ? board->effectBox : board;
     layer->addChild(shot.get());
     bullet = shot;
+    shotInFlight = true;
     runAction(firePause().get());
     inMove = true;
 }
@@ -104,6 +105,7 @@ void mMapitem_Gun::finishShot() {
     if (!bullet) return;
     engine::RefPtr<mBulletForGun> shot = bullet;
     bullet.reset();
+    shotInFlight = false;
     shot->removeFromParent();
     inMove = false;
     isLogicDone = true;

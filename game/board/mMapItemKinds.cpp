@@ -37,6 +37,7 @@ engine::RefPtr<mMapItem> mMapitem_Gun::createByID(int id) {
 bool mMapitem_Gun::init() {
     if (!mMapItem::init()) return false;
     bullet.reset();
+    shotInFlight = false;
     engine::log("gun init");
     return true;
 }

@@ -58,7 +58,8 @@ public:
     // The gun's direction of fire: its body's rotation, 0 (up), 90, 180 or 270.
     int fireRotation() const;
 
-    engine::RefPtr<mBulletForGun> bullet;  // the shot in flight, in the board's effectBox
+    // The shot in flight, in the board's effectBox; shotInFlight is set and cleared with it.
+    engine::RefPtr<mBulletForGun> bullet;
 
 private:
     void finishShot();

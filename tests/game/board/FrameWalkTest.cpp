@@ -95,7 +95,7 @@ TEST_F(FrameWalkTest, EveryWalkedFieldCountsItsChangesAndClearsOnlyAtZero) {
     const std::uint64_t before = PieceWalkChanges::count();
     a->hitCount += 0;
     EXPECT_EQ(PieceWalkChanges::count(), before);
-    a->addNum_pre(3);
+    a->hitCount += 3;
     b->hitCount = a->hitCount;
     b->isCollected = a->isCollected;  // both false
     EXPECT_EQ(b->hitCount, 3);
@@ -120,7 +120,7 @@ TEST_F(FrameWalkTest, FramesSeeEveryChangeBetweenThemAsAFullWalkWould) {
         {"none", [](mMapBase&) {}},
         {"none", [](mMapBase&) {}},
         {"taken", [&](mMapBase& b) { pick(b)->isCollected = true; }},
-        {"hit", [&](mMapBase& b) { pick(b)->addNum_pre(1 + static_cast<int>(random() % 3)); }},
+        {"hit", [&](mMapBase& b) { pick(b)->hitCount += 1 + static_cast<int>(random() % 3); }},
         {"hit and cleared",
          [&](mMapBase& b) {
              mMapItem* p = pick(b);

@@ -1,5 +1,6 @@
 #include "engine/actions/ActionManager.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -26,6 +27,7 @@ struct ActionTargetRecord {
     Node* target = nullptr;  // null once the target has been removed
     bool paused = false;
     std::vector<Entry> actions;
+    std::size_t place = 0;  // in the manager's list of records
 };
 
 struct ActionManager::Impl {
@@ -40,6 +42,15 @@ struct ActionManager::Impl {
     std::uint64_t updateSerial = 0;
     int updating = 0;
     std::size_t garbage = 0;  // empty slots and removed targets not yet swept
+    // The first record that may hold some of them: the ones before need no sweep. Pieces
+    // come and go at the end of a long list of records that stay.
+    std::size_t firstUnswept = kNoneUnswept;
+    static constexpr std::size_t kNoneUnswept = SIZE_MAX;
+
+    void addGarbage(const TargetActions& ta) {
+        ++garbage;
+        firstUnswept = std::min(firstUnswept, ta.place);
+    }
 
     static TargetActions* find(const Node* target) {
         return target ? target->m_actionRecord : nullptr;
@@ -62,6 +73,7 @@ struct ActionManager::Impl {
         }
         ta->target = target;
         ta->paused = paused;
+        ta->place = targets.size();
         TargetActions* raw = ta.get();
         targets.push_back(std::move(ta));
         target->m_actionRecord = raw;
@@ -69,11 +81,11 @@ struct ActionManager::Impl {
     }
 
     // Empties the slot and stops the action; the caller drops the returned reference last.
-    RefPtr<Action> takeOut(Entry& e) {
+    RefPtr<Action> takeOut(TargetActions& ta, Entry& e) {
         RefPtr<Action> a = std::move(e.action);
         e.action = nullptr;
         if (!a) return a;
-        ++garbage;
+        addGarbage(ta);
         byAction.erase(a.get());
         if (e.started) a->stop();
         return a;
@@ -81,15 +93,24 @@ struct ActionManager::Impl {
 
     void sweep() {
         garbage = 0;
-        std::erase_if(targets, [this](std::unique_ptr<TargetActions>& ta) {
+        const std::size_t from = std::min(firstUnswept, targets.size());
+        firstUnswept = kNoneUnswept;
+        std::size_t kept = from;
+        for (std::size_t i = from; i < targets.size(); ++i) {
+            std::unique_ptr<TargetActions>& ta = targets[i];
             std::erase_if(ta->actions, [](const Entry& e) { return !e.action; });
-            bool drop = !ta->target || (ta->actions.empty() && !ta->paused);
-            if (!drop) return false;
+            const bool drop = !ta->target || (ta->actions.empty() && !ta->paused);
+            if (!drop) {
+                ta->place = kept;
+                if (kept != i) targets[kept] = std::move(ta);
+                ++kept;
+                continue;
+            }
             detach(*ta);
             // Only empty records are kept: a record's actions may still hold references.
             if (ta->actions.empty() && spare.size() < kSpareRecords) spare.push_back(std::move(ta));
-            return true;
-        });
+        }
+        targets.erase(targets.begin() + static_cast<std::ptrdiff_t>(kept), targets.end());
     }
     static constexpr std::size_t kSpareRecords = 256;
 
@@ -108,7 +129,7 @@ ActionManager::~ActionManager() {
     m_impl->targets.clear();
     for (auto& ta : targets) {
         Impl::detach(*ta);
-        for (auto& e : ta->actions) released.push_back(m_impl->takeOut(e));
+        for (auto& e : ta->actions) released.push_back(m_impl->takeOut(*ta, e));
     }
     m_impl->byAction.clear();
     released.clear();
@@ -138,9 +159,10 @@ void ActionManager::removeAction(Action* action) {
     auto it = m_impl->byAction.find(action);
     if (it == m_impl->byAction.end()) return;
     RefPtr<Action> released;
-    for (auto& e : it->second->actions) {
+    Impl::TargetActions& ta = *it->second;
+    for (auto& e : ta.actions) {
         if (e.action.get() == action) {
-            released = m_impl->takeOut(e);
+            released = m_impl->takeOut(ta, e);
             break;
         }
     }
@@ -154,7 +176,7 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
     RefPtr<Action> released;
     for (auto& e : ta->actions) {
         if (e.action && e.action->getTag() == tag) {
-            released = m_impl->takeOut(e);
+            released = m_impl->takeOut(*ta, e);
             break;
         }
     }
@@ -167,7 +189,7 @@ void ActionManager::removeAllActionsByTag(int tag, Node* target) {
     if (!ta) return;
     std::vector<RefPtr<Action>> released;
     for (auto& e : ta->actions) {
-        if (e.action && e.action->getTag() == tag) released.push_back(m_impl->takeOut(e));
+        if (e.action && e.action->getTag() == tag) released.push_back(m_impl->takeOut(*ta, e));
     }
     m_impl->sweepIfIdle();
 }
@@ -176,9 +198,9 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     Impl::TargetActions* ta = m_impl->find(target);
     if (!ta) return;
     Impl::detach(*ta);
-    ++m_impl->garbage;
+    m_impl->addGarbage(*ta);
     std::vector<RefPtr<Action>> released;
-    for (auto& e : ta->actions) released.push_back(m_impl->takeOut(e));
+    for (auto& e : ta->actions) released.push_back(m_impl->takeOut(*ta, e));
     m_impl->sweepIfIdle();
 }
 
@@ -221,7 +243,7 @@ void ActionManager::resumeTarget(Node* target) {
     Impl::TargetActions* ta = m_impl->find(target);
     if (!ta) return;
     ta->paused = false;
-    if (ta->actions.empty()) ++m_impl->garbage;
+    if (ta->actions.empty()) m_impl->addGarbage(*ta);
     m_impl->sweepIfIdle();
 }
 
@@ -252,7 +274,7 @@ void ActionManager::update(float dt) {
             // Removed (and stopped) by its own callbacks: nothing more to do.
             if (ta->actions[ai].action.get() != keep.get()) continue;
             if (keep->isDone()) {
-                RefPtr<Action> released = m.takeOut(ta->actions[ai]);
+                RefPtr<Action> released = m.takeOut(*ta, ta->actions[ai]);
             }
         }
     }

@@ -39,9 +39,31 @@ public:
     ~RefPtr() {
         if (m_ptr) m_ptr->release();
     }
-    RefPtr& operator=(RefPtr o) noexcept {
-        std::swap(m_ptr, o.m_ptr);
+    RefPtr& operator=(const RefPtr& o) {
+        RefPtr(o).swap(*this);
         return *this;
+    }
+    // Takes the new pointer before letting go of the old one, whose release may free
+    // whatever still reaches this pointer.
+    RefPtr& operator=(RefPtr&& o) noexcept {
+        T* old = std::exchange(m_ptr, std::exchange(o.m_ptr, nullptr));
+        if (old) old->release();
+        return *this;
+    }
+    void swap(RefPtr& o) noexcept { std::swap(m_ptr, o.m_ptr); }
+    friend void swap(RefPtr& a, RefPtr& b) noexcept { a.swap(b); }
+
+    // Hands the pointer over to an empty RefPtr as it is: no count changes, nothing to
+    // release. Lists that shift their entries (children closing up) move them this way.
+    static void relocate(RefPtr& to, RefPtr& from) noexcept {
+        to.m_ptr = from.m_ptr;
+        from.m_ptr = nullptr;
+    }
+    // Shifts [gap + 1, end) one place down over the empty *gap; the last one ends empty.
+    static void closeGap(RefPtr* gap, RefPtr* end) noexcept {
+        if (gap == end) return;
+        for (; gap + 1 != end; ++gap) gap->m_ptr = gap[1].m_ptr;
+        gap->m_ptr = nullptr;
     }
 
     T* get() const { return m_ptr; }

@@ -2,6 +2,7 @@
 #include "engine/scene/Node.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <numbers>
 #include <unordered_map>
@@ -54,39 +55,39 @@ void forEachChildSafely(const Node* parent, const std::vector<RefPtr<Node>>& chi
 
 }  // namespace
 
-// The children of a parent by tag. Small non-negative tags (board cells and the like) sit
-// in a table, the rest in a map. Holds exactly the nodes of m_children.
+// The children of a parent by tag. Tags near zero (board cells and the like) sit in a
+// table, the rest in a map. Holds exactly the nodes of m_children; each knows its place in
+// its list, so that it leaves by a swap with the last.
 struct Node::TagIndex {
-    static constexpr int kTableTags = 1024;
-    std::vector<std::vector<Node*>> table;
+    std::array<std::vector<Node*>, 2 * kTableTags> table;
     std::unordered_map<int, std::vector<Node*>> others;
 
+    // The entry of tag 0, indexed by the tag.
+    std::vector<Node*>* tableByTag() { return table.data() + kTableTags; }
     std::vector<Node*>* find(int tag) {
-        if (tag >= 0 && tag < kTableTags)
-            return static_cast<std::size_t>(tag) < table.size() ? &table[tag] : nullptr;
+        if (isTableTag(tag)) return tableByTag() + tag;
         auto it = others.find(tag);
         return it == others.end() ? nullptr : &it->second;
     }
-    std::vector<Node*>& slot(int tag) {
-        if (tag >= 0 && tag < kTableTags) {
-            if (static_cast<std::size_t>(tag) >= table.size()) table.resize(tag + 1);
-            return table[tag];
-        }
-        return others[tag];
+    std::vector<Node*>& slot(int tag) { return isTableTag(tag) ? tableByTag()[tag] : others[tag]; }
+    void add(Node* child) {
+        std::vector<Node*>& nodes = slot(child->m_tag);
+        child->m_tagIndexSlot = static_cast<std::uint32_t>(nodes.size());
+        nodes.push_back(child);
     }
-    void add(Node* child) { slot(child->m_tag).push_back(child); }
     // False when the child is not filed under the tag.
     bool remove(Node* child, int tag) {
         std::vector<Node*>* nodes = find(tag);
-        if (!nodes) return false;
-        auto it = std::find(nodes->begin(), nodes->end(), child);
-        if (it == nodes->end()) return false;
-        *it = nodes->back();
+        const std::size_t at = child->m_tagIndexSlot;
+        if (!nodes || at >= nodes->size() || (*nodes)[at] != child) return false;
+        Node* last = nodes->back();
+        (*nodes)[at] = last;
+        last->m_tagIndexSlot = static_cast<std::uint32_t>(at);
         nodes->pop_back();
         return true;
     }
     void clear() {
-        table.clear();
+        for (auto& nodes : table) nodes.clear();
         others.clear();
     }
 };
@@ -98,11 +99,12 @@ RefPtr<Node> Node::create() {
 Node::Node() = default;
 
 Node::~Node() {
+    m_tagTable = nullptr;
     m_tagIndex.reset();
     for (auto& child : m_children) child->m_parent = nullptr;
     // A node that goes without a cleanup must not leave callbacks behind on its address.
     if (Director* director = Director::peekInstance()) {
-        director->getScheduler().unscheduleAllForTarget(this);
+        if (m_schedulerMayHold) director->getScheduler().unscheduleAllForTarget(this);
         if (m_actionRecord) director->getActionManager().removeAllActionsFromTarget(this);
     }
 }
@@ -246,20 +248,15 @@ void Node::addChild(Node* child, int zOrder, const std::string& name) {
 
 void Node::insertChild(Node* child, int zOrder) {
     RefPtr<Node> keep(child);
-    // The newcomer arrives last, so on a sorted list it belongs at the end unless its z is
-    // below the last child's: boards add a piece a refill, and a full re-sort each time
-    // would cost more than the piece.
-    const bool staysSorted =
-        !m_childrenDirty && (m_children.empty() || m_children.back()->m_zOrder <= zOrder);
-    if (!staysSorted && !m_childrenDirty) {
-        m_childrenDirty = true;
-        m_sortedPrefix = m_children.size();
-    }
-    if (m_childrenDirty) m_lastReordered = nullptr;
+    // The newcomer arrives last, so it is in place behind a last child that is in place
+    // and not above it: boards add a piece a refill.
+    const bool inPlace = m_children.empty() || (!m_children.back()->m_outOfPlace &&
+                                                m_children.back()->m_zOrder <= zOrder);
     m_children.push_back(keep);
     child->m_parent = this;
     child->m_zOrder = zOrder;
     child->m_arrivalOrder = ++g_arrivalCounter;
+    if (!inPlace) markOutOfPlace(child, m_children.size() - 1);
     if (m_tagIndex) m_tagIndex->add(child);
     childrenChanged();
     if (m_cascadeColor) child->updateDisplayedColor(m_displayedColor);
@@ -281,12 +278,18 @@ void Node::removeChild(Node* child, bool cleanup) {
     const auto last = std::find_if(m_children.rbegin(), m_children.rend(),
                                    [child](const RefPtr<Node>& c) { return c.get() == child; });
     if (last != m_children.rend()) {
-        const auto it = std::prev(last.base());
-        // Taking one out of an ordered run leaves the run ordered, one shorter.
-        if (static_cast<std::size_t>(it - m_children.begin()) < m_sortedPrefix) --m_sortedPrefix;
-        m_children.erase(it);
+        const auto at = static_cast<std::size_t>(std::prev(last.base()) - m_children.begin());
+        // Taking one out leaves the others in order.
+        if (at < m_unmarkedPrefix) --m_unmarkedPrefix;
+        RefPtr<Node> parentsReference = std::move(m_children[at]);
+        RefPtr<Node>::closeGap(m_children.data() + at, m_children.data() + m_children.size());
+        m_children.pop_back();
         if (m_tagIndex) m_tagIndex->remove(child, child->m_tag);
         childrenChanged();
+    }
+    if (child->m_outOfPlace) {
+        child->m_outOfPlace = false;
+        --m_childrenOutOfPlace;
     }
     child->m_parent = nullptr;
     if (m_cascadeColor) child->updateDisplayedColor(Color3B::WHITE);
@@ -307,10 +310,11 @@ void Node::removeAllChildren() {
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     std::vector<RefPtr<Node>> old;
     old.swap(m_children);
-    m_sortedPrefix = 0;
+    m_childrenOutOfPlace = 0;
     if (old.empty()) return;
     if (m_tagIndex) m_tagIndex->clear();
     childrenChanged();
+    for (auto& child : old) child->m_outOfPlace = false;
     for (auto& child : old) {
         if (child->m_running) child->onExit();
         if (cleanup) child->cleanup();
@@ -330,57 +334,47 @@ void Node::reorderChild(Node* child, int zOrder) {
     if (!child || child->m_parent != this) return;
     child->m_zOrder = zOrder;
     child->m_arrivalOrder = ++g_arrivalCounter;
-    // One child moved in an ordered list goes to its place by one rotation.
-    m_lastReordered = m_childrenDirty ? nullptr : child;
-    m_childrenDirty = true;
-    m_sortedPrefix = 0;
+    markOutOfPlace(child, 0);
     childrenChanged();
 }
 
-bool Node::placeReorderedChild() const {
-    const Node* moved = m_lastReordered;
-    m_lastReordered = nullptr;
-    const auto at = std::find_if(m_children.begin(), m_children.end(),
-                                 [moved](const RefPtr<Node>& c) { return c.get() == moved; });
-    if (at == m_children.end()) return false;
-    // The others are in order: the child goes before the first that draws after it.
-    const auto drawsAfterMoved = [moved](const RefPtr<Node>& c) {
-        return drawsBefore(moved, c.get());
-    };
-    const auto later = std::find_if(at + 1, m_children.end(), drawsAfterMoved);
-    if (later != at + 1) {
-        std::rotate(at, at + 1, later);
-        return true;
-    }
-    const auto earlier = std::find_if(m_children.begin(), at, drawsAfterMoved);
-    std::rotate(earlier, at, at + 1);
-    return true;
+void Node::markOutOfPlace(Node* child, std::size_t at) {
+    if (child->m_outOfPlace) return;
+    child->m_outOfPlace = true;
+    m_unmarkedPrefix = m_childrenOutOfPlace++ == 0 ? at : std::min(m_unmarkedPrefix, at);
 }
 
 void Node::sortChildren() const {
-    m_childrenDirty = false;
-    if (m_lastReordered && placeReorderedChild()) return;
+    // The marked children leave in list order, the rest close up (still in order); the
+    // marked ones are sorted and merged in from the back. The keys are unique, so this is
+    // the order any sort gives.
+    thread_local std::vector<RefPtr<Node>> marked;
     const auto before = [](const RefPtr<Node>& a, const RefPtr<Node>& b) {
         return drawsBefore(a.get(), b.get());
     };
-    // Usually only a few children are out of place (one reordered, a few added below the
-    // top), so an insertion sort is linear; a list far out of order gets a full sort. The
-    // keys are unique, so both give the same order. The children before m_sortedPrefix
-    // are in order already and need no look.
     const std::size_t n = m_children.size();
-    std::size_t budget = 8 * n + 16;
-    for (std::size_t i = std::max<std::size_t>(m_sortedPrefix, 1); i < n; ++i) {
-        if (!before(m_children[i], m_children[i - 1])) continue;
-        RefPtr<Node> moving = std::move(m_children[i]);
-        std::size_t j = i;
-        for (; j > 0 && before(moving, m_children[j - 1]) && budget > 0; --j, --budget)
-            m_children[j] = std::move(m_children[j - 1]);
-        m_children[j] = std::move(moving);
-        if (budget == 0) {
-            std::sort(m_children.begin(), m_children.end(), before);
-            return;
+    marked.reserve(m_childrenOutOfPlace);
+    m_childrenOutOfPlace = 0;
+    std::size_t kept = m_unmarkedPrefix;
+    while (kept < n && !m_children[kept]->m_outOfPlace) ++kept;
+    for (std::size_t i = kept; i < n; ++i) {
+        RefPtr<Node>& child = m_children[i];
+        if (child->m_outOfPlace) {
+            child->m_outOfPlace = false;
+            marked.push_back(std::move(child));
+        } else {
+            RefPtr<Node>::relocate(m_children[kept++], child);
         }
     }
+    std::sort(marked.begin(), marked.end(), before);
+    std::size_t end = n, from = kept, left = marked.size();
+    while (left > 0) {
+        if (from > 0 && before(marked[left - 1], m_children[from - 1]))
+            RefPtr<Node>::relocate(m_children[--end], m_children[--from]);
+        else
+            RefPtr<Node>::relocate(m_children[--end], marked[--left]);
+    }
+    marked.clear();
 }
 
 Node* Node::getChildByTag(int tag) const {
@@ -402,10 +396,11 @@ Node* Node::getChildByName(const std::string& name) const {
 void Node::indexChildrenByTag() {
     if (m_tagIndex) return;
     m_tagIndex = std::make_unique<TagIndex>();
+    m_tagTable = m_tagIndex->tableByTag();
     for (auto& c : m_children) m_tagIndex->add(c.get());
 }
 
-std::span<Node* const> Node::childrenWithTag(int tag) const {
+std::span<Node* const> Node::childrenWithMappedTag(int tag) const {
     if (!m_tagIndex) return {};
     const std::vector<Node*>* nodes = m_tagIndex->find(tag);
     if (!nodes) return {};
@@ -542,6 +537,7 @@ void Node::scheduleUpdate() {
 }
 
 void Node::scheduleUpdateWithPriority(int priority) {
+    m_schedulerMayHold = true;
     getScheduler().scheduleUpdate(this, priority, !m_running, [this](float dt) { update(dt); });
 }
 
@@ -554,6 +550,7 @@ void Node::schedule(Callback cb, const std::string& key, float interval, int rep
         log("Node::schedule: empty callback for \"%s\" ignored", key.c_str());
         return;
     }
+    m_schedulerMayHold = true;
     getScheduler().schedule(std::move(cb), this, key, interval, repeat, delay, !m_running);
 }
 
@@ -570,17 +567,21 @@ bool Node::isScheduled(const std::string& key) const {
 }
 
 void Node::unscheduleAllCallbacks() {
+    if (!m_schedulerMayHold) return;
+    m_schedulerMayHold = false;
     getScheduler().unscheduleAllForTarget(this);
 }
 
 void Node::pauseSchedulerAndActions() {
+    m_schedulerMayHold = true;
     getScheduler().pauseTarget(this);
     getActionManager().pauseTarget(this);
 }
 
+// Without a record the action manager has no pause of this node to lift.
 void Node::resumeSchedulerAndActions() {
-    getScheduler().resumeTarget(this);
-    getActionManager().resumeTarget(this);
+    if (m_schedulerMayHold) getScheduler().resumeTarget(this);
+    if (m_actionRecord) getActionManager().resumeTarget(this);
 }
 
 Scheduler& Node::getScheduler() const {

@@ -93,7 +93,7 @@ public:
     Node* getChildByName(const std::string& name) const;
     // Children in draw order (sorted by z, ties in arrival order).
     const std::vector<RefPtr<Node>>& getChildren() const {
-        if (m_childrenDirty) sortChildren();
+        sortChildrenIfNeeded();
         return m_children;
     }
     int getChildrenCount() const { return static_cast<int>(m_children.size()); }
@@ -198,19 +198,27 @@ public:
     // that is asked by tag often.
     void indexChildrenByTag();
     // The children with the tag, in no particular order (drawsBefore orders them); empty
-    // while the index is off.
-    std::span<Node* const> childrenWithTag(int tag) const;
+    // while the index is off. Boards ask this for a cell at every turn, so the tags near
+    // zero take no call.
+    std::span<Node* const> childrenWithTag(int tag) const {
+        if (m_tagTable && isTableTag(tag)) {
+            const std::vector<Node*>& nodes = m_tagTable[tag];
+            return {nodes.data(), nodes.size()};
+        }
+        return childrenWithMappedTag(tag);
+    }
 
 public:
     Node();
 
 protected:
     void sortChildrenIfNeeded() const {
-        if (m_childrenDirty) sortChildren();
+        if (m_childrenOutOfPlace != 0) sortChildren();
     }
     void sortChildren() const;
-    // Puts the one reordered child in its place; false when it is no longer a child.
-    bool placeReorderedChild() const;
+    // Notes a child whose place in the list may be wrong, for the next sort; it stands at
+    // `at` or later.
+    void markOutOfPlace(Node* child, std::size_t at);
     void insertChild(Node* child, int zOrder);
     void childrenChanged() { ++m_childrenVersion; }
 
@@ -223,12 +231,14 @@ protected:
     bool m_ignoreAnchor = false;
 
     mutable std::vector<RefPtr<Node>> m_children;
-    mutable bool m_childrenDirty = false;
-    // While the children are out of order, how many at the front are known to be in order.
-    std::size_t m_sortedPrefix = 0;
-    // The one child reordered since the children were last in order, while it is the only
-    // one out of place; null otherwise.
-    mutable Node* m_lastReordered = nullptr;
+    // The children not marked out of place are always in draw order; a sort takes out the
+    // marked ones, orders them and merges them back, so that it costs one walk when a few
+    // children moved (pieces taken off go on top one by one).
+    mutable std::size_t m_childrenOutOfPlace = 0;
+    // While some are marked: how many at the front are known not to be.
+    std::size_t m_unmarkedPrefix = 0;
+    // Marked in the parent's list (see above).
+    bool m_outOfPlace = false;
     Node* m_parent = nullptr;
     int m_zOrder = 0;
     int m_tag = kNodeTagInvalid;
@@ -246,9 +256,26 @@ protected:
     std::uint64_t m_childrenVersion = 0;
     struct TagIndex;
     std::unique_ptr<TagIndex> m_tagIndex;
+    // The index's table of the tags in [-kTableTags, kTableTags), indexed by the tag itself
+    // (it points at the entry of tag 0); null while the index is off.
+    static constexpr int kTableTags = 1024;
+    static bool isTableTag(int tag) {
+        constexpr auto kHalf = static_cast<unsigned>(kTableTags);
+        return static_cast<unsigned>(tag) + kHalf < 2 * kHalf;
+    }
+    const std::vector<Node*>* m_tagTable = nullptr;
+    std::span<Node* const> childrenWithMappedTag(int tag) const;
+    // Where this node stands among its parent's children with its tag, so that a retag or
+    // a removal takes it out of the index without a search.
+    std::uint32_t m_tagIndexSlot = 0;
     // The action manager's record of this node's actions, or null; the manager keeps it,
     // so finding a node's actions takes no lookup.
     ActionTargetRecord* m_actionRecord = nullptr;
+    // Whether the scheduler may hold a callback or a pause of this node: set by every call
+    // that can leave one there, cleared when they are all dropped. Until then resuming and
+    // dropping them have nothing to do, which spares most pieces every scheduler call but
+    // their pause on the way out.
+    bool m_schedulerMayHold = false;
 
     friend class Director;
     friend class ActionManager;

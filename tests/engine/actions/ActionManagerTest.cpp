@@ -1,8 +1,11 @@
 // The action manager: finished actions released, tags, paused targets, removal from inside
 // a running action, nodes that die with actions, and actions waiting for their node to
 // enter the scene.
+#include <algorithm>
 #include <functional>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/actions/ActionTestSupport.h"
@@ -276,6 +279,91 @@ TEST_F(ActionTest, RecordsOfNodesThatLeftServeNewcomersWithoutCrossTalk) {
     director.step(kFrame);
     EXPECT_EQ(journal, (std::vector<std::string>{"later", "first", "away"}));
     EXPECT_EQ(actions().getNumberOfRunningActions(), 0);
+}
+
+// Never finishes; notes (node, probe) each time it is stepped.
+struct OrderProbe : Action {
+    OrderProbe(std::vector<std::pair<int, int>>* out, int node, int id)
+        : out(out), node(node), id(id) {}
+    bool isDone() const override { return false; }
+    void step(float) override { out->push_back({node, id}); }
+    void update(float) override {}
+    RefPtr<Action> clone() const override { return nullptr; }
+    std::vector<std::pair<int, int>>* out;
+    int node, id;
+};
+
+// Runs, stops, pauses and resumes at random between frames, against a plain model: a
+// target's record lives from its first action or pause until it is stopped whole, or until
+// the end of a frame finds it with nothing to run and no pause; records step in the order
+// they were made, each its actions in the order they came, paused ones not at all.
+TEST_F(ActionTest, ActionsStepInTheOrderOfAPlainModel) {
+    struct Record {
+        int node;
+        bool paused;
+        std::vector<RefPtr<OrderProbe>> probes;
+    };
+    std::mt19937 random(11);
+    const auto pick = [&random](int n) { return static_cast<int>(random() % n); };
+    constexpr int kNodes = 10;
+    std::vector<RefPtr<Node>> nodes;
+    for (int i = 0; i < kNodes; ++i) nodes.push_back(Node::create());
+    std::vector<Record> model;
+    const auto recordOf = [&model](int n) {
+        return std::find_if(model.begin(), model.end(),
+                            [n](const Record& r) { return r.node == n; });
+    };
+    std::vector<std::pair<int, int>> journal;
+    int nextId = 0;
+    for (int frame = 0; frame < 1500; ++frame) {
+        for (int op = pick(6); op >= 0; --op) {
+            const int n = pick(kNodes);
+            auto rec = recordOf(n);
+            switch (pick(5)) {
+                case 0: {
+                    RefPtr<OrderProbe> probe(new OrderProbe(&journal, n, nextId++));
+                    actions().addAction(probe, nodes[n], false);
+                    if (rec == model.end()) rec = model.insert(model.end(), {n, false, {}});
+                    rec->probes.push_back(probe);
+                    break;
+                }
+                case 1:
+                    if (rec != model.end() && !rec->probes.empty()) {
+                        const auto gone =
+                            rec->probes.begin() + pick(static_cast<int>(rec->probes.size()));
+                        actions().removeAction(gone->get());
+                        rec->probes.erase(gone);
+                    }
+                    break;
+                case 2:
+                    actions().removeAllActionsFromTarget(nodes[n]);
+                    if (rec != model.end()) model.erase(rec);
+                    break;
+                case 3:
+                    actions().pauseTarget(nodes[n]);
+                    if (rec == model.end()) rec = model.insert(model.end(), {n, false, {}});
+                    rec->paused = true;
+                    break;
+                default:
+                    actions().resumeTarget(nodes[n]);
+                    if (rec != model.end()) rec->paused = false;
+                    break;
+            }
+        }
+        std::vector<std::pair<int, int>> expected;
+        std::size_t running = 0;
+        for (const Record& r : model) {
+            running += r.probes.size();
+            ASSERT_EQ(actions().isTargetPaused(nodes[r.node]), r.paused) << "frame " << frame;
+            if (r.paused) continue;
+            for (const auto& p : r.probes) expected.push_back({p->node, p->id});
+        }
+        ASSERT_EQ(actions().getNumberOfRunningActions(), static_cast<int>(running));
+        journal.clear();
+        actions().update(kFrame);
+        ASSERT_EQ(journal, expected) << "frame " << frame;
+        std::erase_if(model, [](const Record& r) { return r.probes.empty() && !r.paused; });
+    }
 }
 
 TEST_F(ActionTest, DirectorTimeScaleSpeedsUpActions) {

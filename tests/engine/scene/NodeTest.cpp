@@ -209,7 +209,7 @@ TEST_F(NodeTest, ChildrenVersionMovesWithEveryChangeOfTheListAndOnlyThen) {
 TEST_F(NodeTest, TagIndexAndOrderMatchAWalkThroughRandomChanges) {
     std::mt19937 random(7);
     const auto pick = [&random](int n) { return static_cast<int>(random() % n); };
-    const int tags[] = {-9999, -1, 0, 1, 2, 3, 1023, 1024, 5000, kNodeTagInvalid};
+    const int tags[] = {-9999, -1025, -1024, -1, 0, 1, 1023, 1024, 5000, kNodeTagInvalid};
     auto parent = Node::create();
     std::vector<RefPtr<Node>> pool;
     for (int i = 0; i < 24; ++i) pool.push_back(Node::create());
@@ -517,6 +517,46 @@ TEST_F(NodeTest, CallbacksRunOnlyWhileTheNodeRunsAndPauseIsNotRecursive) {
     parent->removeFromParent();  // with cleanup: everything goes, children too
     EXPECT_FALSE(child->isScheduled("c"));
     EXPECT_FALSE(parent->isScheduled("p"));
+}
+
+// A node tells the scheduler nothing until it schedules or pauses; whenever its first
+// callback comes, it runs exactly while the node runs unpaused.
+TEST_F(NodeTest, CallbacksScheduledAfterAPauseOrALeaveWaitForTheResume) {
+    Director& d = Director::getInstance();
+    auto scene = Scene::create();
+    d.runWithScene(scene);
+    int pausedFirst = 0, awayFirst = 0, cleanedFirst = 0;
+    auto paused = Node::create(), away = Node::create(), cleaned = Node::create();
+    for (Node* n : {paused.get(), away.get(), cleaned.get()}) scene->addChild(n);
+
+    paused->pauseSchedulerAndActions();
+    paused->schedule([&](float) { ++pausedFirst; }, "p");
+    away->removeFromParentAndCleanup(false);
+    away->schedule([&](float) { ++awayFirst; }, "a");
+    cleaned->removeFromParent();  // the cleanup forgets the pause of its exit
+    scene->addChild(cleaned);
+    cleaned->schedule([&](float) { ++cleanedFirst; }, "c");
+    d.step(0.1f);
+    EXPECT_EQ(pausedFirst, 0);
+    EXPECT_EQ(awayFirst, 0);
+    EXPECT_EQ(cleanedFirst, 1);
+
+    paused->resumeSchedulerAndActions();
+    scene->addChild(away);
+    d.step(0.1f);
+    EXPECT_EQ(pausedFirst, 1);
+    EXPECT_EQ(awayFirst, 1);
+
+    // One that dies without a cleanup takes its callback along.
+    Node* raw = away.get();
+    away->retain();
+    away->removeFromParentAndCleanup(false);
+    away.reset();
+    EXPECT_TRUE(d.getScheduler().isScheduled("a", raw));
+    raw->release();
+    EXPECT_FALSE(d.getScheduler().isScheduled("a", raw));
+    d.step(0.1f);
+    EXPECT_EQ(awayFirst, 1);
 }
 
 TEST_F(NodeTest, UpdateFollowsPriorityAndTimeScale) {

@@ -10,6 +10,10 @@
 #include "board/mMapItem.h"
 #include "core/mMath.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 bool isTouchable(const mMapItem* item) {
@@ -128,17 +132,44 @@ struct SwapView {
 // is touchable.
 using BoardRows = std::array<RowMask, kBoardMaxCells>;
 
-BoardRows touchableRows(const mMapBase& b, int cols, int rows) {
+// What the walk of the children found in each cell of a map no wider than the search's
+// rows, one byte a tag: whether a piece stands there and whether it is touchable.
+class CellsByTag {
+public:
+    static constexpr std::uint8_t kStanding = 1, kTouchable = 2;
+
+    std::uint8_t& operator[](int tag) { return m_bytes[static_cast<std::size_t>(tag)]; }
+
+    // The touchable bits of the `count` cells (11 at most) from tag `first` on.
+    RowMask touchable(int first, int count) const {
+        const std::uint8_t* bytes = m_bytes.data() + first;
+#if defined(__SSE2__)
+        // Bit 1 of each byte to its top bit, then one bit a byte.
+        const __m128i row = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+        const auto bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_slli_epi16(row, 6)));
+#else
+        unsigned bits = 0;
+        for (int i = 0; i < count; ++i) bits |= (unsigned{bytes[i]} >> 1) << i;
+#endif
+        return static_cast<RowMask>(bits & ((1u << count) - 1));
+    }
+
+private:
+    // 121 tags, and room for a 16-byte read from the last row's first tag.
+    static constexpr std::size_t kBytes = 128;
+    static_assert((kBoardMaxCells - 1) * kBoardMaxCells + 16 <= kBytes);
+    std::array<std::uint8_t, kBytes> m_bytes{};
+};
+
+// A map wider than the search's rows (none the loader takes) leaves its right columns out,
+// so each tag is split into its cell.
+BoardRows touchableRowsOfWideMap(const mMapBase& b, int cols, int rows) {
     BoardRows touchable{};
-    // The piece standing in a cell is the first in child order not collected, so one walk
-    // of the children finds every cell's piece: the first one met for each cell stands.
     BoardRows met{};
-    // Cells inside the map have the tag x + y * columns (tagOf's rule, without floats).
     const int width = b.columns();
     const int tags = width * rows;
-    // tag / width by a multiply, exact below 2^16 / width tags (a map is 11 by 11 at most).
-    const auto perRow =
-        width > 0 ? (0xffffu + static_cast<unsigned>(width)) / static_cast<unsigned>(width) : 0u;
+    // tag / width by a multiply, exact below 2^16 / width tags.
+    const auto perRow = (0xffffu + static_cast<unsigned>(width)) / static_cast<unsigned>(width);
     for (const auto& node : b.itemBox->getChildren()) {
         const int tag = node->getTag();
         if (tag < 0 || tag >= tags) continue;
@@ -152,6 +183,29 @@ BoardRows touchableRows(const mMapBase& b, int cols, int rows) {
         met[y] |= bit;
         if (isTouchable(item)) touchable[y] |= bit;
     }
+    return touchable;
+}
+
+BoardRows touchableRows(const mMapBase& b, int cols, int rows) {
+    BoardRows touchable{};
+    // Cells inside the map have the tag x + y * columns (tagOf's rule, without floats).
+    const int width = b.columns();
+    if (width > cols) return touchableRowsOfWideMap(b, cols, rows);
+    if (width <= 0) return touchable;
+    const int tags = width * rows;
+    // The piece standing in a cell is the first in child order not collected, so one walk
+    // of the children finds every cell's piece: the first one met for each cell stands.
+    CellsByTag cells;
+    for (const auto& node : b.itemBox->getChildren()) {
+        const int tag = node->getTag();
+        if (static_cast<unsigned>(tag) >= static_cast<unsigned>(tags) || cells[tag]) continue;
+        const auto* item = static_cast<const mMapItem*>(node.get());
+        if (item->isCollected) continue;
+        cells[tag] = isTouchable(item) ? CellsByTag::kStanding | CellsByTag::kTouchable
+                                       : CellsByTag::kStanding;
+    }
+    for (int y = 0; y < rows; ++y)
+        touchable[static_cast<std::size_t>(y)] = cells.touchable(y * width, width);
     return touchable;
 }
 
@@ -205,6 +259,58 @@ RowMask everyFourthBit(std::uint64_t m) {
     return static_cast<RowMask>((m | (m >> 24)) & 0xffffu);
 }
 
+// Per row, the flags of its cells, four bits a cell (bit 4x + flag); rows past the board's
+// hold whatever the read brought and are never used.
+using RowFlags = std::array<std::uint64_t, 12>;
+
+#if defined(__SSE2__)
+// Four rows of a column at a time: a row's flags build up in a lane, columns 0 to 7 in one
+// word of lanes and 8 to 10 in another.
+RowFlags rowFlags(const mMapBase& b, int cols) {
+    constexpr int kGroups = 3;
+    __m128i low[kGroups], high[kGroups];
+    for (int g = 0; g < kGroups; ++g) low[g] = high[g] = _mm_setzero_si128();
+    const __m128i mask = _mm_set1_epi32(static_cast<int>(kWordFlags));
+    for (int x = 0; x < cols; ++x) {
+        const std::size_t first = static_cast<std::size_t>(x * kBoardMaxCells);
+        // The last column's last four rows would read past the grid: they go through a copy.
+        std::array<CellBits, 4 * kGroups> tail{};
+        const CellBits* column = b.grid.data() + first;
+        if (first + 4 * kGroups > b.grid.size()) {
+            std::copy(column, b.grid.data() + b.grid.size(), tail.begin());
+            column = tail.data();
+        }
+        const __m128i shift = _mm_cvtsi32_si128(4 * (x & 7));
+        for (int g = 0; g < kGroups; ++g) {
+            const __m128i words = _mm_loadu_si128(reinterpret_cast<const __m128i*>(column + 4 * g));
+            const __m128i cells =
+                _mm_sll_epi32(_mm_and_si128(_mm_srli_epi32(words, kWallShift), mask), shift);
+            __m128i& lanes = x < 8 ? low[g] : high[g];
+            lanes = _mm_or_si128(lanes, cells);
+        }
+    }
+    RowFlags flags{};
+    for (int g = 0; g < kGroups; ++g) {
+        alignas(16) std::array<std::uint32_t, 4> lo, hi;
+        _mm_store_si128(reinterpret_cast<__m128i*>(lo.data()), low[g]);
+        _mm_store_si128(reinterpret_cast<__m128i*>(hi.data()), high[g]);
+        for (std::size_t i = 0; i < 4; ++i)
+            flags[static_cast<std::size_t>(4 * g) + i] = lo[i] | std::uint64_t{hi[i]} << 32;
+    }
+    return flags;
+}
+#else
+RowFlags rowFlags(const mMapBase& b, int cols) {
+    RowFlags flags{};
+    for (int x = 0; x < cols; ++x) {
+        const CellBits* column = b.grid.data() + static_cast<std::size_t>(x * kBoardMaxCells);
+        for (std::size_t y = 0; y < kBoardMaxCells; ++y)
+            flags[y] |= std::uint64_t{(column[y] >> kWallShift) & kWordFlags} << (4 * x);
+    }
+    return flags;
+}
+#endif
+
 SwapView readSwapView(const mMapBase& b, bool formingRunOnly) {
     SwapView v;
     // The board's cells (11 by 11 at most), checked here rather than through isInMap.
@@ -212,17 +318,14 @@ SwapView readSwapView(const mMapBase& b, bool formingRunOnly) {
     v.rows = std::clamp(b.rows(), 0, kBoardMaxCells);
     const BoardRows touchable = touchableRows(b, cols, v.rows);
     KindTable kinds;
-    // Column by column, as the grid lies in memory; the cells of a column go to as many
-    // row words, so no write waits on the one before.
-    std::array<std::uint64_t, kBoardMaxCells> flags{};
-    for (int x = 0; x < cols; ++x) {
-        const CellBits* column = b.grid.data() + static_cast<std::size_t>(x * kBoardMaxCells);
-        const auto bit = static_cast<RowMask>(1u << x);
-        for (int y = 0; y < v.rows; ++y) {
-            const CellBits word = column[y];
-            const CellBits cell = (word >> kWallShift) & kWordFlags;
-            flags[static_cast<std::size_t>(y)] |= std::uint64_t{cell} << (4 * x);
-            if (formingRunOnly) kinds.cellsOf(word & CELL_ITEM_MASK)[maskRow(y)] |= bit;
+    const RowFlags flags = rowFlags(b, cols);
+    if (formingRunOnly) {
+        // Column by column, as the grid lies in memory.
+        for (int x = 0; x < cols; ++x) {
+            const CellBits* column = b.grid.data() + static_cast<std::size_t>(x * kBoardMaxCells);
+            const auto bit = static_cast<RowMask>(1u << x);
+            for (int y = 0; y < v.rows; ++y)
+                kinds.cellsOf(column[y] & CELL_ITEM_MASK)[maskRow(y)] |= bit;
         }
     }
     for (int y = 0; y < v.rows; ++y) {

@@ -500,4 +500,12 @@ private:
     bool fallFromCell(mMapItem* item, int x, int y, int& tx, int& ty);
     // tryFall for a listed piece standing, not animating, in the movable cell (x, y).
     bool tryFallInCell(mMapItem* item, int x, int y, CellColumns& movable);
+
+    // --- gravity and refill: cells answered from the columns movableCells read ---
+    // Whether what movableCells read of column x still holds for the cell (x, y).
+    bool readColumnHolds(int x, int y) const;
+    // True when the spawner at (sx, sy) waits (its cell taken or locked, or nothing to drop
+    // to) by the read column; false when it may not wait or the reading may be stale:
+    // blankRow tells then.
+    bool waitsByReadColumn(int sx, int sy) const;
 };

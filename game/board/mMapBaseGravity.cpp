@@ -488,17 +488,22 @@ void mMapBase::listAndWalkPieces(CellColumns& movable) {
     for (std::size_t at = 0; at < children.size(); ++at) {
         auto* item = static_cast<mMapItem*>(children[at].get());
         if (item->isCollected) continue;  // never tried again
-        std::uint32_t cell = listedCell(*item);
-        pieceWalk.note(cell);
-        if (cell == kAnyCell) {
-            tryFall(item, movable);
-        } else if (movable[cell >> 16] & cell) {
-            const int x = static_cast<int>(cell >> 16);
-            const int y = std::countr_zero(static_cast<Column>(cell));
-            if (tryFallInCell(item, x, y, movable)) {
+        // listedCell and note, with the cell of a standing piece on the grid worked out once.
+        const engine::Vec2 pos = item->getPos();
+        std::uint32_t cell = kAnyCell;
+        if (onGrid(pos) && !item->inMove && !item->needDropAnim) {
+            const int x = static_cast<int>(pos.x), y = static_cast<int>(pos.y);
+            const Column row = rowBit(y);
+            cell = static_cast<std::uint32_t>(x) << 16 | row;
+            pieceWalk.rows[static_cast<std::size_t>(x)] |= row;
+            if ((movable[static_cast<std::size_t>(x)] & row) &&
+                tryFallInCell(item, x, y, movable)) {
                 cell = listedCell(*item);
                 pieceWalk.note(cell);
             }
+        } else {
+            ++pieceWalk.anywhere;
+            tryFall(item, movable);
         }
         pieceWalk.items[count] = item;
         pieceWalk.cells[count] = cell;
@@ -573,14 +578,16 @@ void mMapBase::startPassWrites() {
     passWrites.active = true;
     passWrites.columnsKnown = false;
     passWrites.perColumn = {};
-    passWrites.spawners.clear();
-    for (const auto& node : makerBox->getChildren()) {
-        const engine::Vec2 s = static_cast<itemMaker*>(node.get())->getPos();
-        PassWrites::Spawner& spawner = passWrites.spawners.emplace_back();
-        spawner.x = toInt(s.x);
-        spawner.y = toInt(s.y);
-        spawner.counted = spawner.x >= 0 && spawner.x < kBoardMaxCells;
-        spawner.idleAt = kUnknownWrites;
+    const auto& makers = makerBox->getChildren();
+    passWrites.spawners.resize(makers.size());
+    PassWrites::Spawner* spawner = passWrites.spawners.data();
+    for (const auto& node : makers) {
+        const engine::Vec2 s = static_cast<const itemMaker*>(node.get())->cell;
+        spawner->x = toInt(s.x);
+        spawner->y = toInt(s.y);
+        spawner->counted = spawner->x >= 0 && spawner->x < kBoardMaxCells;
+        spawner->idleAt = kUnknownWrites;
+        ++spawner;
     }
 }
 
@@ -635,6 +642,24 @@ void mMapBase::dropNewPiece(mMapItem* item, int sx, int sy, int landingRow) {
     needCheckDelete = true;
 }
 
+bool mMapBase::readColumnHolds(int x, int y) const {
+    // The column as movableCells last read it is the grid's while no pass has written it
+    // since.
+    if (!passWrites.columnsKnown || x < 0 || x >= gravityColumnsRead || y < 0 ||
+        y >= gravityRowsRead)
+        return false;
+    const auto at = static_cast<std::size_t>(x);
+    return passWrites.readAt[at] == passWrites.perColumn[at];
+}
+
+bool mMapBase::waitsByReadColumn(int sx, int sy) const {
+    // The read column's straight falls are blankRow's answer for every row.
+    if (!readColumnHolds(sx, sy)) return false;
+    const GravityColumn& read = gravityColumns[static_cast<std::size_t>(sx)];
+    const bool taken = read.words[static_cast<std::size_t>(sy)] & (CELL_OCCUPIED | CELL_LOCKED);
+    return taken || !(read.falls & rowBit(sy));
+}
+
 void mMapBase::tryMakeItem() {
     const auto& makers = makerBox->getChildren();
     // While a logic-only checkMove counts its writes, the spawners' cells are known.
@@ -656,6 +681,10 @@ void mMapBase::tryMakeItem() {
             const engine::Vec2 cell = static_cast<itemMaker*>(makers[at].get())->getPos();
             sx = toInt(cell.x);
             sy = toInt(cell.y);
+        }
+        if (spawner && spawner->counted && waitsByReadColumn(sx, sy)) {
+            spawner->idleAt = columnWrites;
+            continue;
         }
         // A spawner whose own cell still holds a piece (or is locked) waits.
         const int landingRow =

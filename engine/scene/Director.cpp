@@ -22,10 +22,6 @@
 
 namespace engine {
 
-namespace {
-Director* g_director = nullptr;
-}
-
 struct Director::Impl {
     Scheduler scheduler;
     ActionManager actionManager;
@@ -54,24 +50,23 @@ struct Director::Impl {
     }
 };
 
-Director& Director::getInstance() {
-    if (!g_director) g_director = new Director();
-    return *g_director;
-}
-
-Director* Director::peekInstance() {
-    return g_director;
+Director& Director::createInstance() {
+    s_instance = new Director();
+    return *s_instance;
 }
 
 void Director::reset() {
-    if (!g_director) return;
-    g_director->m_impl->shutdown();
-    Director* old = g_director;
-    g_director = nullptr;  // nodes freed during the teardown must not reach it
+    if (!s_instance) return;
+    s_instance->m_impl->shutdown();
+    Director* old = s_instance;
+    s_instance = nullptr;  // nodes freed during the teardown must not reach it
     delete old;
 }
 
-Director::Director() : m_impl(std::make_unique<Impl>()) {
+Director::Director()
+    : m_impl(std::make_unique<Impl>()),
+      m_scheduler(&m_impl->scheduler),
+      m_actionManager(&m_impl->actionManager) {
     ActionManager* actions = &m_impl->actionManager;
     m_impl->scheduler.scheduleUpdate(actions, Scheduler::kPrioritySystem, false,
                                      [actions](float dt) { actions->update(dt); });
@@ -242,14 +237,6 @@ void Director::drawScene(Renderer& renderer) {
 #else
     (void)renderer;
 #endif
-}
-
-Scheduler& Director::getScheduler() {
-    return m_impl->scheduler;
-}
-
-ActionManager& Director::getActionManager() {
-    return m_impl->actionManager;
 }
 
 TouchDispatcher& Director::getTouchDispatcher() {

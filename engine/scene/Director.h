@@ -25,12 +25,14 @@ enum class ResolutionPolicy {
 
 class Director {
 public:
-    static Director& getInstance();
+    // Every node reaches the scheduler and the action manager through this many times a
+    // frame, so it takes no call.
+    static Director& getInstance() { return s_instance ? *s_instance : createInstance(); }
     // Drops every scene, callback, action and handler: a fresh director for the next test.
     static void reset();
     // The director if one exists, else null (never creates one): for code that may run
     // while the director is being torn down.
-    static Director* peekInstance();
+    static Director* peekInstance() { return s_instance; }
 
     // --- scenes -------------------------------------------------------------------------
     // Scene changes take effect at the start of the next step: the old scene's onExit (and
@@ -75,18 +77,23 @@ public:
     void drawScene(Renderer& renderer);
     std::uint64_t getTotalFrames() const { return m_totalFrames; }
 
-    Scheduler& getScheduler();
-    ActionManager& getActionManager();
+    Scheduler& getScheduler() { return *m_scheduler; }
+    ActionManager& getActionManager() { return *m_actionManager; }
     TouchDispatcher& getTouchDispatcher();
 
     Director();
     ~Director();
 
 private:
+    static Director& createInstance();
     void applyPendingScene();
 
+    static inline Director* s_instance = nullptr;
     struct Impl;
     std::unique_ptr<Impl> m_impl;
+    // The Impl's scheduler and action manager, reachable without its definition.
+    Scheduler* m_scheduler = nullptr;
+    ActionManager* m_actionManager = nullptr;
     Size m_frameSize{640, 960};
     Size m_designSize{640, 960};
     ResolutionPolicy m_policy = ResolutionPolicy::ShowAll;

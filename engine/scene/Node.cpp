@@ -270,7 +270,11 @@ void Node::insertChild(Node* child, int zOrder) {
 void Node::removeChild(Node* child, bool cleanup) {
     if (!child || child->m_parent != this) return;
     RefPtr<Node> keep(child);  // the parent's reference may be the last one
-    if (child->m_running) child->onExit();
+    if (child->m_running) {
+        child->m_leavingForGood = cleanup;
+        child->onExit();
+        child->m_leavingForGood = false;
+    }
     if (cleanup) child->cleanup();
     if (child->m_parent != this) return;  // it was moved away meanwhile
     // From the back: a child on its way out was usually moved on top (boards do so with
@@ -573,6 +577,10 @@ void Node::unscheduleAllCallbacks() {
 }
 
 void Node::pauseSchedulerAndActions() {
+    // Such a pause would leave a paused entry in the scheduler and an empty paused record
+    // in the action manager, both gone again with the cleanup that follows; nothing can
+    // step in between.
+    if (m_leavingForGood && !m_schedulerMayHold && !m_actionRecord) return;
     m_schedulerMayHold = true;
     getScheduler().pauseTarget(this);
     getActionManager().pauseTarget(this);

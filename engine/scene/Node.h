@@ -276,6 +276,10 @@ protected:
     // dropping them have nothing to do, which spares most pieces every scheduler call but
     // their pause on the way out.
     bool m_schedulerMayHold = false;
+    // Set by removeChild while a node it is about to clean up runs onExit: a node with
+    // nothing scheduled and no actions then skips its pause, which the cleanup would drop
+    // at once.
+    bool m_leavingForGood = false;
 
     friend class Director;
     friend class ActionManager;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/actions/Action.h"
+#include "engine/actions/ActionManager.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
@@ -621,6 +622,64 @@ TEST_F(NodeTest, ActionsWaitForEnterAndFollowPauseAndTimeScale) {
 
     node->removeFromParent();  // cleanup stops it
     EXPECT_EQ(node->getNumberOfRunningActions(), 0);
+}
+
+// Notes its name at every step.
+struct NamedProbe : Action {
+    std::string name;
+    std::vector<std::string>* journal = nullptr;
+    bool isDone() const override { return false; }
+    void step(float) override { journal->push_back(name); }
+    void update(float) override {}
+    RefPtr<Action> clone() const override { return nullptr; }
+};
+
+TEST_F(NodeTest, ALeaveWithACleanupLeavesNoPauseBehindWhatEverItsExitDoes) {
+    Director& d = Director::getInstance();
+    auto scene = Scene::create();
+    d.runWithScene(scene);
+    std::vector<std::string> journal;
+    const auto probe = [&journal](const char* name) {
+        RefPtr<NamedProbe> p(new NamedProbe());
+        p->name = name;
+        p->journal = &journal;
+        return p;
+    };
+    auto plain = Node::create(), kept = Node::create(), first = Node::create();
+    auto sibling = Node::create();
+    auto busy = hooked("busy", journal);
+    for (Node* n : {plain.get(), kept.get(), first.get(), sibling.get()}) scene->addChild(n);
+    scene->addChild(busy);
+    first->runAction(probe("first"));
+    // Once exited, it gives itself and a sibling work; the cleanup drops its own.
+    busy->exit = [&](Hooked* self) {
+        self->runAction(probe("busy"));
+        self->schedule([&journal](float) { journal.push_back("busy-callback"); }, "late");
+        sibling->runAction(probe("sibling"));
+    };
+
+    plain->removeFromParent();
+    busy->removeFromParent();
+    kept->removeFromParentAndCleanup(false);
+    for (Node* n : {plain.get(), static_cast<Node*>(busy.get())}) {
+        EXPECT_FALSE(d.getScheduler().isTargetPaused(n));
+        EXPECT_FALSE(d.getActionManager().isTargetPaused(n));
+    }
+    EXPECT_EQ(busy->getNumberOfRunningActions(), 0);
+    EXPECT_FALSE(busy->isScheduled("late"));
+    EXPECT_TRUE(d.getScheduler().isTargetPaused(kept));
+    EXPECT_TRUE(d.getActionManager().isTargetPaused(kept));
+
+    // Back on stage, they run what they are given at once, after the ones that stayed.
+    busy->exit = nullptr;
+    scene->addChild(busy);
+    scene->addChild(plain);
+    plain->runAction(probe("plain"));
+    busy->runAction(probe("busy-again"));
+    journal.clear();
+    d.step(0.1f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"first", "sibling", "plain", "busy-again"}));
+    busy->journal = nullptr;  // the scene outlives the journal
 }
 
 }  // namespace

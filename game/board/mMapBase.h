@@ -387,6 +387,9 @@ private:
                 rows[cell >> 16] |= static_cast<std::uint16_t>(cell);
         }
         bool triesNobody(const CellColumns& movable) const;
+        // A new list of at most `pieces`; end keeps the first `count` listed.
+        void begin(std::size_t pieces);
+        void end(std::size_t count);
     };
     PieceWalk pieceWalk;
     void listPieces();

@@ -454,12 +454,22 @@ void mMapBase::walkAllPieces(CellColumns& movable) {
 // only falls, landings (which clear the animation flags) and new pieces change a piece, and
 // the list follows each of them.
 
+void mMapBase::PieceWalk::begin(std::size_t pieces) {
+    items.resize(pieces);
+    cells.resize(pieces);
+    rows = {};
+    anywhere = 0;
+}
+
+void mMapBase::PieceWalk::end(std::size_t count) {
+    items.resize(count);
+    cells.resize(count);
+    active = true;
+}
+
 void mMapBase::listPieces() {
     const auto& children = itemBox->getChildren();
-    pieceWalk.items.resize(children.size());
-    pieceWalk.cells.resize(children.size());
-    pieceWalk.rows = {};
-    pieceWalk.anywhere = 0;
+    pieceWalk.begin(children.size());
     std::size_t count = 0;
     for (const auto& node : children) {
         auto* item = static_cast<mMapItem*>(node.get());
@@ -470,9 +480,7 @@ void mMapBase::listPieces() {
         pieceWalk.note(cell);
         ++count;
     }
-    pieceWalk.items.resize(count);
-    pieceWalk.cells.resize(count);
-    pieceWalk.active = true;
+    pieceWalk.end(count);
     piecesListed = true;
 }
 
@@ -480,10 +488,7 @@ void mMapBase::listAndWalkPieces(CellColumns& movable) {
     // listPieces and the listed walk at once: a try changes no piece but the one tried, so
     // each piece is listed as the list made before the walk would have it.
     const auto& children = itemBox->getChildren();
-    pieceWalk.items.resize(children.size());
-    pieceWalk.cells.resize(children.size());
-    pieceWalk.rows = {};
-    pieceWalk.anywhere = 0;
+    pieceWalk.begin(children.size());
     std::size_t count = 0;
     for (std::size_t at = 0; at < children.size(); ++at) {
         auto* item = static_cast<mMapItem*>(children[at].get());
@@ -509,9 +514,7 @@ void mMapBase::listAndWalkPieces(CellColumns& movable) {
         pieceWalk.cells[count] = cell;
         ++count;
     }
-    pieceWalk.items.resize(count);
-    pieceWalk.cells.resize(count);
-    pieceWalk.active = true;
+    pieceWalk.end(count);
     piecesListed = true;
 }
 

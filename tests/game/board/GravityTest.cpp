@@ -378,6 +378,22 @@ int unsettle(mMapBase& b, std::mt19937& rng) {
     return odd;
 }
 
+// Settles both boards from the same random state, the plain one by the walk of all and the
+// listed one by its own checkMove: they must leave the same grid, pieces, draws and flags.
+void expectSameSettle(mMapBase& plain, mMapBase& listed, std::uint32_t seed, int& changes) {
+    mMath::seed(seed);
+    const bool plainMoving = plainLogicCheckMove(plain, changes);
+    const int plainDraw = mMath::random(1000);
+    mMath::seed(seed);
+    ASSERT_EQ(listed.checkMove(), plainMoving);
+    EXPECT_EQ(mMath::random(1000), plainDraw);
+    ASSERT_EQ(listed.grid, plain.grid);
+    ASSERT_EQ(pieceStates(listed), pieceStates(plain));
+    EXPECT_EQ(listed.passChanges, plain.passChanges);
+    EXPECT_EQ(listed.passDrew, plain.passDrew);
+    EXPECT_EQ(listed.needCheckDelete, plain.needCheckDelete);
+}
+
 // Spawners inside the board too, where pieces and locks below them block them for a while.
 Picture withInnerSpawners(Picture rows, std::mt19937& rng) {
     for (std::size_t y = 1; y < rows.size(); ++y)
@@ -433,17 +449,7 @@ TEST_F(GravityTest, ListedLogicOnlyPassesDoWhatTheWalkOfAllDoes) {
             // Ghosts may be too many to refill with in one round and few enough in the next.
             plain->ghostCount = listed->ghostCount = round % 2 == 0 ? 0 : 6;
             const auto seed = static_cast<std::uint32_t>(7000 + 10 * trial + round);
-            mMath::seed(seed);
-            const bool plainMoving = plainLogicCheckMove(*plain, moved);
-            const int plainDraw = mMath::random(1000);
-            mMath::seed(seed);
-            ASSERT_EQ(listed->checkMove(), plainMoving);
-            EXPECT_EQ(mMath::random(1000), plainDraw);
-            ASSERT_EQ(listed->grid, plain->grid);
-            ASSERT_EQ(pieceStates(*listed), pieceStates(*plain));
-            EXPECT_EQ(listed->passChanges, plain->passChanges);
-            EXPECT_EQ(listed->passDrew, plain->passDrew);
-            EXPECT_EQ(listed->needCheckDelete, plain->needCheckDelete);
+            ASSERT_NO_FATAL_FAILURE(expectSameSettle(*plain, *listed, seed, moved));
             // Open the board again: take a few pieces off, the same ones on both.
             const auto& a = plain->itemBox->getChildren();
             const auto& b = listed->itemBox->getChildren();
@@ -537,17 +543,7 @@ TEST_F(GravityTest, ABoardAtRestDoesWhatTheWalkOfAllDoes) {
                                        [](std::uint16_t rows) { return rows == 0; });
             plain->quietGridValid = listed->quietGridValid = false;
             const auto seed = static_cast<std::uint32_t>(500 + 20 * trial + round);
-            mMath::seed(seed);
-            const bool plainMoving = plainLogicCheckMove(*plain, changes);
-            const int plainDraw = mMath::random(1000);
-            mMath::seed(seed);
-            ASSERT_EQ(listed->checkMove(), plainMoving);
-            EXPECT_EQ(mMath::random(1000), plainDraw);
-            ASSERT_EQ(listed->grid, plain->grid);
-            ASSERT_EQ(pieceStates(*listed), pieceStates(*plain));
-            EXPECT_EQ(listed->passChanges, plain->passChanges);
-            EXPECT_EQ(listed->passDrew, plain->passDrew);
-            EXPECT_EQ(listed->needCheckDelete, plain->needCheckDelete);
+            ASSERT_NO_FATAL_FAILURE(expectSameSettle(*plain, *listed, seed, changes));
         }
     }
     EXPECT_GT(stillStarts, 300);

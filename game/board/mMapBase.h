@@ -79,6 +79,12 @@ public:
 
     // The cell's tag, or -1 outside the map.
     int tagOf(engine::Vec2 cell) const;
+    // tagOf for a whole cell, without the float bounds.
+    int tagOfCell(int x, int y) const {
+        return isInMap(x, y)
+                   ? static_cast<int>(static_cast<float>(x) + static_cast<float>(y) * mapSize.width)
+                   : -1;
+    }
     bool isInMap(int x, int y) const {
         return x >= 0 && y >= 0 && x < columns() && y < rows() && x < kBoardMaxCells &&
                y < kBoardMaxCells;

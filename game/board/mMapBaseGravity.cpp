@@ -300,9 +300,7 @@ void mMapBase::moveItemToBox(mMapItem* item, engine::Vec2 to) {
 
 void mMapBase::moveToCell(mMapItem* item, int fx, int fy, int tx, int ty) {
     const engine::Vec2 to(static_cast<float>(tx), static_cast<float>(ty));
-    // tagOf's answer for a whole cell, without its float bounds.
-    const int tag = isInMap(tx, ty) ? static_cast<int>(to.x + to.y * mapSize.width) : -1;
-    placeMovedItem(item, fx, fy, tx, ty, to, tag);
+    placeMovedItem(item, fx, fy, tx, ty, to, tagOfCell(tx, ty));
 }
 
 void mMapBase::placeMovedItem(mMapItem* item, int fx, int fy, int tx, int ty, engine::Vec2 to,
@@ -632,7 +630,7 @@ void mMapBase::dropNewPiece(mMapItem* item, int sx, int sy, int landingRow) {
     // addItemToBox at the spawner and the fall to the landing row, as they leave things: the
     // spawner's cell keeps its fixed bits, the piece stands landed in the landing cell.
     const engine::Vec2 landing(static_cast<float>(sx), static_cast<float>(landingRow));
-    enterItemBox(item, landing, static_cast<int>(landing.x + landing.y * mapSize.width));
+    enterItemBox(item, landing, tagOfCell(sx, landingRow));
     noteColumnWrite(sx);  // entering the spawner's cell
     noteColumnWrite(sx);  // leaving it
     noteColumnWrite(sx);  // landing

@@ -16,7 +16,7 @@ protected:
         auto& fu = engine::FileUtils::getInstance();
         m_roots = fu.getResourceRoots();
         m_search = fu.getSearchPaths();
-        fu.setResourceRoots({std::string(PAVIX_TEST_FIXTURES) + "/tilemap"});
+        fu.setResourceRoots({PAVIX_TEST_FIXTURES "/tilemap"});
         fu.setSearchPaths({});
         m_logCapture.emplace(logText);
     }

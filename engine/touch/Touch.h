@@ -18,6 +18,12 @@ public:
         m_previous = m_location;
         m_location = p;
     }
+    // Makes this the new touch of a finger, as if just built (the dispatcher reuses a touch
+    // nobody else holds).
+    void restart(int id, Vec2 location) {
+        m_id = id;
+        m_location = m_start = m_previous = location;
+    }
 
 private:
     int m_id;

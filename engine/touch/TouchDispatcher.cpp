@@ -29,13 +29,24 @@ struct Handler {
     std::vector<int> claimed;  // a finger or two at a time
 
     bool is(const void* d) const { return d == self || d == whole; }
+    // Plain loops: the lists hold a finger or two, and every tap asks.
     bool hasClaimed(int id) const {
-        return std::find(claimed.begin(), claimed.end(), id) != claimed.end();
+        for (const int claimedId : claimed)
+            if (claimedId == id) return true;
+        return false;
     }
     void claim(int id) {
         if (!hasClaimed(id)) claimed.push_back(id);
     }
-    void release(int id) { std::erase(claimed, id); }
+    // A finger is claimed once at most.
+    void release(int id) {
+        for (auto it = claimed.begin(); it != claimed.end(); ++it) {
+            if (*it == id) {
+                claimed.erase(it);
+                return;
+            }
+        }
+    }
 };
 
 using HandlerPtr = std::shared_ptr<Handler>;
@@ -64,6 +75,21 @@ struct TouchDispatcher::Impl {
     std::vector<Handler*> snapshots;
     int dispatching = 0;
     std::vector<HandlerPtr> retired;  // removed while a snapshot may still name them
+    // The last ended touch, once no handler holds it: the next began takes it instead of a
+    // new one, so a tap costs no allocation.
+    RefPtr<Touch> spare;
+
+    RefPtr<Touch> newTouch(int id, Vec2 location) {
+        if (!spare) return RefPtr<Touch>(new Touch(id, location));
+        RefPtr<Touch> touch = std::move(spare);
+        touch->restart(id, location);
+        return touch;
+    }
+
+    // Keeps a finished touch for reuse when only `touch` holds it.
+    void keepIfUnheld(RefPtr<Touch>& touch) {
+        if (touch && touch->getReferenceCount() == 1) spare = std::move(touch);
+    }
 
     // A list as it stood when a dispatch began; while it lives, no record it names goes.
     class Snapshot {
@@ -110,8 +136,9 @@ struct TouchDispatcher::Impl {
     }
 
     std::vector<std::pair<int, ActiveTouch>>::iterator findTouch(int id) {
-        return std::find_if(touches.begin(), touches.end(),
-                            [id](const auto& entry) { return entry.first == id; });
+        auto it = touches.begin();
+        while (it != touches.end() && it->first != id) ++it;
+        return it;
     }
 
     void sendStandard(Phase phase, Touch* touch) {
@@ -138,8 +165,14 @@ struct TouchDispatcher::Impl {
     void follow(Phase phase, int id, Vec2 location) {
         auto it = findTouch(id);
         if (it == touches.end()) return;
-        ActiveTouch active = it->second;  // keeps the touch alive whatever handlers do
-        if (phase != Phase::Moved) touches.erase(it);
+        // Held here, so the touch lives whatever handlers do.
+        ActiveTouch active;
+        if (phase == Phase::Moved) {
+            active = it->second;
+        } else {
+            active = std::move(it->second);
+            touches.erase(it);
+        }
         active.touch->moveTo(location);
         {
             const Snapshot snapshot(*this, targeted);
@@ -161,6 +194,7 @@ struct TouchDispatcher::Impl {
             }
         }
         if (!active.swallowed) sendStandard(phase, active.touch.get());
+        if (phase != Phase::Moved) keepIfUnheld(active.touch);
     }
 };
 
@@ -251,7 +285,7 @@ void TouchDispatcher::touchBegan(int id, Vec2 location) {
     // A second began for a finger still down: the old touch is cancelled first.
     if (im.findTouch(id) != im.touches.end()) im.follow(Phase::Cancelled, id, location);
 
-    ActiveTouch active{RefPtr<Touch>(new Touch(id, location))};
+    ActiveTouch active{im.newTouch(id, location)};
     {
         const Impl::Snapshot snapshot(im, im.targeted);
         for (std::size_t i = 0; i < snapshot.size(); ++i) {

@@ -92,8 +92,7 @@ bool BoardDriver::waitStable() {
     return false;
 }
 
-void BoardDriver::tap(engine::Vec2 cell) {
-    const engine::Vec2 world = m_board->convertToWorldSpace(m_board->cellCentre(cell));
+void BoardDriver::tap(engine::Vec2 world) {
     engine::TouchDispatcher& touches = engine::Director::getInstance().getTouchDispatcher();
     const int id = ++m_touchId;
     touches.touchBegan(id, world);
@@ -106,8 +105,11 @@ bool BoardDriver::play(const Move& move) {
     const engine::Vec2 b(static_cast<float>(move.x + move.dx),
                          static_cast<float>(move.y + move.dy));
     m_board->setSelItem(nullptr);
-    tap(a);
-    tap(b);
+    // A tap moves no node, so the board's place in the world found for the first tap holds
+    // for the second.
+    const engine::AffineTransform toWorld = m_board->nodeToWorldTransform();
+    tap(toWorld.apply(m_board->cellCentre(a)));
+    tap(toWorld.apply(m_board->cellCentre(b)));
     if (!m_board->isSwapping) {
         m_board->setSelItem(nullptr);
         return false;

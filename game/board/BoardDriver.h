@@ -71,7 +71,8 @@ public:
 private:
     bool ended() const;
     void dropBoard();
-    void tap(engine::Vec2 cell);
+    // A finger down and up at a point of the world.
+    void tap(engine::Vec2 world);
 
     engine::RefPtr<engine::Scene> m_scene;
     engine::RefPtr<mMapBase> m_board;

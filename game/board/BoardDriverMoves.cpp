@@ -20,11 +20,40 @@ bool isTouchable(const mMapItem* item) {
     return item->canSelect && isTouchableId(item->index);
 }
 
+// Bit id for every touchable id, so the walk of the pieces tests one bit instead of two
+// ranges. Every touchable id is below 64.
+constexpr std::uint64_t touchableIdBits() {
+    std::uint64_t bits = 0;
+    for (int id = 0; id < 64; ++id)
+        if (isTouchableId(id)) bits |= std::uint64_t{1} << id;
+    return bits;
+}
+constexpr bool noTouchableIdOutside64() {
+    for (int id = -4096; id < 65536; ++id)
+        if (isTouchableId(id) && (id < 0 || id >= 64)) return false;
+    return true;
+}
+static_assert(noTouchableIdOutside64());
+
+// isTouchable as 0 or 1.
+std::uint8_t touchableBit(const mMapItem* item) {
+    const auto id = static_cast<unsigned>(item->index);
+    if (id >= 64 || !item->canSelect) return 0;
+    return static_cast<std::uint8_t>((touchableIdBits() >> id) & 1);
+}
+
 int bitCount(std::uint32_t v) {
     // By arithmetic: the build targets processors without a count instruction.
     v -= (v >> 1) & 0x55555555u;
     v = (v & 0x33333333u) + ((v >> 2) & 0x33333333u);
     return static_cast<int>((((v + (v >> 4)) & 0x0f0f0f0fu) * 0x01010101u) >> 24);
+}
+
+int bitCount(std::uint64_t v) {
+    v -= (v >> 1) & 0x5555555555555555ull;
+    v = (v & 0x3333333333333333ull) + ((v >> 2) & 0x3333333333333333ull);
+    return static_cast<int>((((v + (v >> 4)) & 0x0f0f0f0f0f0f0f0full) * 0x0101010101010101ull) >>
+                            56);
 }
 
 // The move search works on bit masks of the board, one 16-bit word per row with bit x for
@@ -133,23 +162,21 @@ struct SwapView {
 using BoardRows = std::array<RowMask, kBoardMaxCells>;
 
 // What the walk of the children found in each cell of a map no wider than the search's
-// rows, one byte a tag: whether a piece stands there and whether it is touchable.
+// rows, one byte a tag: 1 when the piece standing there is touchable.
 class CellsByTag {
 public:
-    static constexpr std::uint8_t kStanding = 1, kTouchable = 2;
-
     std::uint8_t& operator[](int tag) { return m_bytes[static_cast<std::size_t>(tag)]; }
 
     // The touchable bits of the `count` cells (11 at most) from tag `first` on.
     RowMask touchable(int first, int count) const {
         const std::uint8_t* bytes = m_bytes.data() + first;
 #if defined(__SSE2__)
-        // Bit 1 of each byte to its top bit, then one bit a byte.
+        // Bit 0 of each byte to its top bit, then one bit a byte.
         const __m128i row = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
-        const auto bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_slli_epi16(row, 6)));
+        const auto bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_slli_epi16(row, 7)));
 #else
         unsigned bits = 0;
-        for (int i = 0; i < count; ++i) bits |= (unsigned{bytes[i]} >> 1) << i;
+        for (int i = 0; i < count; ++i) bits |= unsigned{bytes[i]} << i;
 #endif
         return static_cast<RowMask>(bits & ((1u << count) - 1));
     }
@@ -192,17 +219,18 @@ BoardRows touchableRows(const mMapBase& b, int cols, int rows) {
     const int width = b.columns();
     if (width > cols) return touchableRowsOfWideMap(b, cols, rows);
     if (width <= 0) return touchable;
-    const int tags = width * rows;
-    // The piece standing in a cell is the first in child order not collected, so one walk
-    // of the children finds every cell's piece: the first one met for each cell stands.
+    const auto tags = static_cast<unsigned>(width * rows);
+    // The piece standing in a cell is the first in child order not collected. Walked from
+    // the last child to the first, each such piece writes its cell over what later ones
+    // wrote, so the one standing there writes last.
     CellsByTag cells;
-    for (const auto& node : b.itemBox->getChildren()) {
-        const int tag = node->getTag();
-        if (static_cast<unsigned>(tag) >= static_cast<unsigned>(tags) || cells[tag]) continue;
-        const auto* item = static_cast<const mMapItem*>(node.get());
-        if (item->isCollected) continue;
-        cells[tag] = isTouchable(item) ? CellsByTag::kStanding | CellsByTag::kTouchable
-                                       : CellsByTag::kStanding;
+    const auto& children = b.itemBox->getChildren();
+    const engine::RefPtr<engine::Node>* const first = children.data();
+    for (const engine::RefPtr<engine::Node>* node = first + children.size(); node != first;) {
+        const auto* item = static_cast<const mMapItem*>((--node)->get());
+        const auto tag = static_cast<unsigned>(item->getTag());
+        if (tag >= tags || item->isCollected) continue;
+        cells[static_cast<int>(tag)] = touchableBit(item);
     }
     for (int y = 0; y < rows; ++y)
         touchable[static_cast<std::size_t>(y)] = cells.touchable(y * width, width);
@@ -382,18 +410,34 @@ void appendMoves(const SwapView& v, bool formingRunOnly, std::vector<BoardDriver
             out.push_back(moveAt(y, std::countr_zero(swaps)));
 }
 
-// The same list, kept as its rows' swaps and its length.
+// The same list, kept as its rows' swaps (swapsOfRow's words; rows past the board's have
+// none) and its length.
 struct SwapRows {
-    std::array<unsigned, kBoardMaxCells> rows{};
+    std::array<unsigned, 4 * kRowGroups> rows{};
     int count = 0;
 };
 
+// swapsOfRow four rows at a time. Rows past the board's have no swappable cell, so they
+// add no swaps; a shift down brings the next row's bit 0 into a row's bit 15, where no
+// cell is.
 SwapRows swapRows(const SwapView& v, bool formingRunOnly) {
     SwapRows s;
-    for (int y = 0; y < v.rows; ++y) {
-        const unsigned swaps = swapsOfRow(v, y, formingRunOnly);
-        s.rows[static_cast<std::size_t>(y)] = swaps;
-        s.count += bitCount(swaps);
+    for (int group = 0; group < kRowGroups; ++group) {
+        const std::size_t j = maskRow(4 * group);
+        const FourRows here = fourRows(v.swappable, j);
+        FourRows right = here & (here >> 1) & ~fourRows(v.wallRight, j);
+        FourRows below = here & fourRows(v.swappable, j + 1) & ~fourRows(v.wallBelow, j);
+        if (formingRunOnly) {
+            right &= fourRows(v.formsRunRight, j);
+            below &= fourRows(v.formsRunBelow, j);
+        }
+        s.count += bitCount(right) + bitCount(below);
+        for (std::size_t i = 0; i < 4; ++i) {
+            const auto lane = [i](FourRows four) {
+                return static_cast<unsigned>((four >> (16 * i)) & 0xffffu);
+            };
+            s.rows[static_cast<std::size_t>(4 * group) + i] = lane(right) | (lane(below) << 16);
+        }
     }
     return s;
 }

@@ -233,6 +233,55 @@ TEST(TouchDispatcherTest, ATouchBegunInsideADispatchRunsWholeAndTheOuterOneGoesO
                                 "d:began1", "d:ended2", "d:ended1"}));
 }
 
+TEST(TouchDispatcherTest, EveryTouchStartsAfreshAndOneAHandlerKeepsIsLeftAlone) {
+    // Touches are reused once nothing holds them; what a handler sees must not tell.
+    struct Seen {
+        int id;
+        Vec2 location, previous, start;
+    };
+    Journal journal;
+    TouchDispatcher dispatcher;
+    Recorder finger("finger", journal);
+    std::vector<Seen> began;
+    engine::RefPtr<Touch> kept;
+    finger.onBegan = [&](Touch* t) {
+        began.push_back(
+            {t->getID(), t->getLocation(), t->getPreviousLocation(), t->getStartLocation()});
+    };
+    finger.onEnded = [&](Touch* t) {
+        if (t->getID() == 3) kept = t;
+    };
+    dispatcher.addTargetedDelegate(&finger, 0, true);
+
+    dispatcher.touchBegan(1, {10, 10});
+    dispatcher.touchMoved(1, {20, 30});
+    dispatcher.touchEnded(1, {25, 35});
+    dispatcher.touchBegan(2, {5, 6});
+    dispatcher.touchMoved(2, {7, 8});
+    dispatcher.touchBegan(2, {40, 41});  // the finger still down: cancelled, then anew
+    dispatcher.touchEnded(2, {40, 41});
+    dispatcher.touchBegan(3, {1, 2});
+    dispatcher.touchMoved(3, {3, 4});
+    dispatcher.touchEnded(3, {3, 4});
+    dispatcher.touchBegan(4, {9, 9});
+    dispatcher.touchEnded(4, {9, 9});
+
+    const std::vector<Vec2> starts = {{10, 10}, {5, 6}, {40, 41}, {1, 2}, {9, 9}};
+    const std::vector<int> ids = {1, 2, 2, 3, 4};
+    ASSERT_EQ(began.size(), starts.size());
+    for (std::size_t i = 0; i < began.size(); ++i) {
+        SCOPED_TRACE("touch " + std::to_string(i));
+        EXPECT_EQ(began[i].id, ids[i]);
+        EXPECT_EQ(began[i].location, starts[i]);
+        EXPECT_EQ(began[i].previous, starts[i]);
+        EXPECT_EQ(began[i].start, starts[i]);
+    }
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->getID(), 3);
+    EXPECT_EQ(kept->getLocation(), Vec2(3, 4));
+    EXPECT_EQ(kept->getStartLocation(), Vec2(1, 2));
+}
+
 TEST(TouchDispatcherTest, PriorityChangeAndDisabledDispatch) {
     Journal journal;
     TouchDispatcher dispatcher;

@@ -225,6 +225,45 @@ TEST_F(BoardDriverTest, PickMoveDrawsFromTheListsInTheirOrder) {
     }
 }
 
+TEST_F(BoardDriverTest, TapsFindTheirCellsWhereverTheBoardIsPlaced) {
+    // The same game on a board moved and scaled, in a moved scene: every tap must land on
+    // the cell it was meant for, so every move is taken and the game ends the same.
+    struct Placement {
+        const char* name;
+        engine::Vec2 board, scene;
+        float scale;
+    };
+    const Placement placements[] = {
+        {"as loaded", {0, 0}, {0, 0}, 1},
+        {"moved", {37, -21}, {0, 0}, 1},
+        {"moved and scaled in a moved scene", {-64, 90}, {13, 7}, 0.5f},
+    };
+    std::vector<std::string> results;
+    for (const Placement& placement : placements) {
+        SCOPED_TRACE(placement.name);
+        BoardDriver driver;
+        driver.setLogicOnly(true);
+        ASSERT_TRUE(driver.load(5, Game_Type_Story, 6));
+        mMapBase& board = *driver.board();
+        board.setPosition(board.getPosition() + placement.board);
+        board.setScale(placement.scale);
+        scene->setPosition(placement.scene);
+        int played = 0;
+        for (; played < 15 && driver.waitStable(); ++played) {
+            BoardDriver::Move m;
+            ASSERT_TRUE(driver.pickMove(m));
+            ASSERT_TRUE(driver.play(m)) << describe({m});
+        }
+        EXPECT_GT(played, 5);
+        scene->setPosition({0, 0});
+        const BoardDriver::Result r = driver.result();
+        results.push_back(std::to_string(r.score) + " " + std::to_string(r.movesUsed) + " " +
+                          std::to_string(r.digest));
+    }
+    EXPECT_EQ(results[1], results[0]);
+    EXPECT_EQ(results[2], results[0]);
+}
+
 TEST_F(BoardDriverTest, ABoardWithoutSwapsGivesNoMove) {
     // Every piece locked in place: both lists are empty and nothing is picked.
     BoardDriver driver;
@@ -273,13 +312,25 @@ TEST_F(BoardDriverTest, MoveListsMatchThePlainSearchForEveryKindOfWord) {
                 repaint(board, paint.words, random, paint.oneEach);
                 std::optional<BoardMischief> mischief;
                 if (round % 2) mischief.emplace(board, random);
-                // Some pieces become keys, which may be swapped too.
+                // Some pieces take other ids: keys and little pieces may be swapped, the
+                // ids around them, ids past the tile numbers and broken ones may not.
+                static constexpr int kOtherIds[] = {TileGID_ITEM_Key,
+                                                    TileGID_ITEM_Key,
+                                                    TileGID_ITEM_Little6,
+                                                    TileGID_ITEM_Ghost1,
+                                                    TileGID_ITEM_Layer1,
+                                                    TileGID_None,
+                                                    63,
+                                                    64,
+                                                    64 + TileGID_ITEM_Normal1,
+                                                    -1,
+                                                    1 << 20};
                 std::vector<std::pair<mMapItem*, int>> renamed;
                 for (const auto& node : board.itemBox->getChildren()) {
                     auto* piece = static_cast<mMapItem*>(node.get());
                     if (random() % 10 == 0) {
                         renamed.emplace_back(piece, piece->index);
-                        piece->index = TileGID_ITEM_Key;
+                        piece->index = kOtherIds[random() % std::size(kOtherIds)];
                     }
                 }
                 formingSeen += expectSameMoves(driver);

@@ -1,7 +1,6 @@
 // One formatted line per call, to stderr, the log file and the test capture.
 #include "engine/base/Log.h"
 
-#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -15,12 +14,10 @@ struct LogState {
     std::FILE* file = nullptr;
     bool toStderr = true;
     std::string* capture = nullptr;
-    // Whether any of the three would take a line; read without the lock so a silenced log
-    // costs no formatting.
-    std::atomic<bool> listening{true};
 
+    // Read without the lock, so a silenced log costs no formatting.
     void updateListening() {
-        listening.store(toStderr || file || capture, std::memory_order_relaxed);
+        detail::logListening.store(toStderr || file || capture, std::memory_order_relaxed);
     }
 
     ~LogState() {
@@ -49,7 +46,7 @@ std::string formatLine(const char* format, va_list args) {
 }  // namespace
 
 void log(const char* format, ...) {
-    if (!state().listening.load(std::memory_order_relaxed)) return;
+    if (!logListening()) return;
     va_list args;
     va_start(args, format);
     std::string line = formatLine(format, args);

@@ -296,6 +296,7 @@ public:
     int score = 0;
     engine::RefPtr<mMapItem> swapItemA;  // the touched piece of the pending swap
     engine::RefPtr<mMapItem> swapItemB;  // the selected piece of the pending swap
+    // Ghosts on the board, counted by the per-frame walk only where a refill may draw one.
     int ghostCount = 0;
     bool isStable = false;
     bool needItemLogic = false;
@@ -451,6 +452,9 @@ private:
     };
     QuietWalk quietWalk;
     bool walkWouldBeQuiet() const;
+    // Whether a refill may draw a ghost, the one thing that asks for ghostCount; where none
+    // may, the walk counts no ghosts (ghostCount stays 0).
+    bool refillMayDrawGhost() const;
     // Scores a taken piece and takes it off the board.
     void takeOffCollected(mMapItem* item, BoardHost& host);
 

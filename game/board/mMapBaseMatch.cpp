@@ -57,9 +57,9 @@ MatchColumn readColumn(const CellBits* cells, const MatchColumn& rowsInMap) {
 }
 
 MatchColumn rowsInMapMask(int rows) {
-    alignas(16) std::array<std::uint8_t, kColumnBytes> lanes{};
-    for (int y = 0; y < rows; ++y) lanes[static_cast<std::size_t>(y)] = 0xff;
-    return {_mm_load_si128(reinterpret_cast<const __m128i*>(lanes.data()))};
+    // Lane y is y: the lanes below `rows` are the map's (rows is at most 16).
+    const __m128i lanes = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    return {_mm_cmplt_epi8(lanes, _mm_set1_epi8(static_cast<char>(rows)))};
 }
 
 // Bit y when a and b hold the same matching id in row y.
@@ -72,10 +72,6 @@ unsigned sameIds(const MatchColumn& a, const MatchColumn& b) {
 // Bit y when rows y and y + 1 of the column hold the same matching id.
 unsigned sameBelow(const MatchColumn& a) {
     return sameIds(a, {_mm_srli_si128(a.bytes, 1)});
-}
-
-MatchColumn emptyColumn() {
-    return {_mm_setzero_si128()};
 }
 
 #else
@@ -115,23 +111,18 @@ unsigned sameBelow(const MatchColumn& a) {
     return mask;
 }
 
-MatchColumn emptyColumn() {
-    return MatchColumn{};
-}
-
 #endif
 
 Triples findTriples(const std::array<CellBits, kBoardMaxCells * kBoardMaxCells>& grid, int cols,
                     int rows) {
-    // Columns and rows outside the map stay 0 and so end every run.
+    // Rows outside the map read as 0 and so end every run; only the map's columns are
+    // compared.
     const MatchColumn rowsInMap = rowsInMapMask(rows);
     std::array<MatchColumn, kBoardMaxCells> columns;
-    for (int x = 0; x < kBoardMaxCells; ++x) {
+    for (int x = 0; x < cols; ++x) {
         const auto first = static_cast<std::size_t>(x * kBoardMaxCells);
         MatchColumn& column = columns[static_cast<std::size_t>(x)];
-        if (x >= cols) {
-            column = emptyColumn();
-        } else if (first + 12 <= grid.size()) {
+        if (first + 12 <= grid.size()) {
             column = readColumn(grid.data() + first, rowsInMap);
         } else {
             // The grid's last column has no twelfth word behind it.
@@ -265,7 +256,8 @@ std::vector<engine::RefPtr<mMapBuff>> mMapBase::tryMakeBuffByList(const GroupLis
         }
         int crossX = -1, crossY = -1;
         getCrossing(group, crossX, crossY);
-        engine::log("startX %d,endX %d,startY %d,endY %d", minX, maxX, minY, maxY);
+        if (engine::logListening())
+            engine::log("startX %d,endX %d,startY %d,endY %d", minX, maxX, minY, maxY);
         if (auto buff = tryMakeBuff(crossX, crossY, minX, maxX, minY, maxY))
             made.push_back(std::move(buff));
     }

@@ -25,6 +25,15 @@ int toInt(float v) {
     return static_cast<int>(std::floor(v));
 }
 
+// Whether a cell lies in the board's widest map with whole coordinates.
+bool isWholeMapCell(engine::Vec2 cell) {
+    const auto whole = [](float c) {
+        return c >= 0 && c < static_cast<float>(kBoardMaxCells) &&
+               static_cast<float>(static_cast<int>(c)) == c;
+    };
+    return whole(cell.x) && whole(cell.y);
+}
+
 int rotationOf(const mMapSpecial* stick) {
     int r = static_cast<int>(std::lround(stick->getRotation())) % 360;
     return r < 0 ? r + 360 : r;
@@ -53,6 +62,12 @@ void playComboSound(int combo) {
     char name[40];
     std::snprintf(name, sizeof name, "sfx_spirit_3_%d.mp3", combo);
     mMusic::playEffect(name);
+}
+
+// The cells of a removal group, a line each, and an empty line after them.
+void logGroup(const mMapBase::ItemGroup& group) {
+    for (const auto& item : group) engine::log("%f %f", item->getPos().x, item->getPos().y);
+    engine::log("%s", "");
 }
 
 }  // namespace
@@ -152,8 +167,7 @@ void mMapBase::collectKeys(const std::vector<engine::RefPtr<mMapItem>>& keys) {
 
 void mMapBase::removeItemsByList(const GroupList& groups) {
     for (const ItemGroup& group : groups) {
-        for (const auto& item : group) engine::log("%f %f", item->getPos().x, item->getPos().y);
-        engine::log("%s", "");
+        if (engine::logListening()) logGroup(group);
         if (group.size() < 3) continue;
         const int reference = group[2]->index;
         if (isLittleId(reference))
@@ -284,10 +298,22 @@ void mMapBase::replaceItemByItem(mMapItem* old, mMapItem* replacement) {
 
 mMapBase::Neighbours mMapBase::getItemsAroundPos(engine::Vec2 cell) const {
     Neighbours out;
+    const auto add = [&out](mMapItem* item) {
+        if (item) out.items[out.count++] = item;
+    };
+    // A piece stands on a whole cell of the map: the tags around it are whole cells' tags,
+    // which need none of the float checks.
+    if (isWholeMapCell(cell)) {
+        const int x = static_cast<int>(cell.x), y = static_cast<int>(cell.y);
+        add(getItemByTag(tagOfCell(x, y - 1)));
+        add(getItemByTag(tagOfCell(x, y + 1)));
+        add(getItemByTag(tagOfCell(x - 1, y)));
+        add(getItemByTag(tagOfCell(x + 1, y)));
+        return out;
+    }
     const engine::Vec2 around[] = {
         {cell.x, cell.y - 1}, {cell.x, cell.y + 1}, {cell.x - 1, cell.y}, {cell.x + 1, cell.y}};
-    for (const engine::Vec2& c : around)
-        if (mMapItem* item = getItemByPos(c)) out.items[out.count++] = item;
+    for (const engine::Vec2& c : around) add(getItemByPos(c));
     return out;
 }
 

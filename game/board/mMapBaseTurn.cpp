@@ -2,6 +2,7 @@
 // reads them and moves the turn on by exactly one phase per frame: the check of a player
 // swap, the power-up phase, the pieces' own turn logic, or the idle state in which the
 // board settles, hints, shuffles and declares the moves spent.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -115,6 +116,35 @@ bool mMapBase::walkWouldBeQuiet() const {
            quietWalk.fields == PieceWalkChanges::count();
 }
 
+namespace {
+
+int setWalkFieldsOf(const mMapItem& item) {
+    return (item.hitCount != 0) + item.inMove + item.shotInFlight + item.isFlying +
+           item.isCollected;
+}
+
+// Where the walk may stop: the set walked fields (of every piece in being) that it has not
+// met yet. Once it has met them all, the pieces after the last one give it nothing to do,
+// as long as nothing but the walk itself has changed a piece since it began.
+class UnmetSetFields {
+public:
+    explicit UnmetSetFields(bool trusted) : unmet(trusted ? PieceWalkChanges::setFields() : -1) {}
+    void meet(const mMapItem& item) {
+        if (unmet > 0) unmet -= setWalkFieldsOf(item);
+    }
+    void distrust() { unmet = -1; }
+    bool allMet() const { return unmet == 0; }
+
+private:
+    std::int64_t unmet;
+};
+
+}  // namespace
+
+bool mMapBase::refillMayDrawGhost() const {
+    return std::any_of(itemPool.ids.begin(), itemPool.ids.end(), isGhostId);
+}
+
 void mMapBase::collectFinishedPieces(float dt) {
     // The same pieces, none of them changed since a walk that had nothing to do: this one
     // would have nothing to do either.
@@ -123,12 +153,16 @@ void mMapBase::collectFinishedPieces(float dt) {
         return;
     }
     ghostCount = 0;
+    // Only a refill that may draw a ghost asks how many there are; where none asks, the
+    // walk counts none and ends with the last piece that gives it work.
+    const bool countGhosts = refillMayDrawGhost();
+    UnmetSetFields unmet(!countGhosts);
     BoardHost& host = boardHost();
     const std::uint64_t fieldsBefore = PieceWalkChanges::count();
     std::uint64_t clearedCounts = 0;
     bool quiet = true;
     int i = 0;
-    while (i < itemBox->getChildrenCount()) {
+    while (i < itemBox->getChildrenCount() && !unmet.allMet()) {
         const auto& children = itemBox->getChildren();
         const int count = static_cast<int>(children.size());
         // Clearing a count touches no node, so the run of pieces without work needs no new
@@ -137,31 +171,40 @@ void mMapBase::collectFinishedPieces(float dt) {
         for (; i < count; ++i) {
             item = static_cast<mMapItem*>(children[static_cast<std::size_t>(i)].get());
             if (item->allWalkFieldsClear()) {
-                if (isGhostId(item->index)) ++ghostCount;
+                if (countGhosts && isGhostId(item->index)) ++ghostCount;
                 continue;
             }
+            unmet.meet(*item);
             if (item->hitCount != 0) {
                 item->hitCount = 0;
                 ++clearedCounts;
             }
             if (item->isCollected) break;
-            if (item->isFlying) continue;
-            if (item->hasTickWork()) break;
-            if (isGhostId(item->index)) ++ghostCount;
+            if (!item->isFlying) {
+                if (item->hasTickWork()) break;
+                if (countGhosts && isGhostId(item->index)) ++ghostCount;
+            }
+            if (unmet.allMet()) {
+                i = count;
+                break;
+            }
         }
         if (i == count) break;
         if (item->isCollected) {
             const std::uint64_t before = itemBox->getChildrenVersion();
+            const std::uint64_t changesBefore = PieceWalkChanges::count();
             takeOffCollected(item, host);
             // Anything but the removal itself changing the box may bring pieces unseen.
             if (itemBox->getChildrenVersion() != before + 1) quiet = false;
+            if (!quiet || PieceWalkChanges::count() != changesBefore) unmet.distrust();
             continue;
         }
         // Ticking may take the piece off the board, so it is held till it is counted.
         engine::RefPtr<mMapItem> keep(item);
         item->tick(dt);
         quiet = false;
-        if (isGhostId(item->index)) ++ghostCount;
+        unmet.distrust();
+        if (countGhosts && isGhostId(item->index)) ++ghostCount;
         ++i;
     }
     // The walk's own clearing of hit counts is the only change a quiet walk makes.
@@ -197,10 +240,10 @@ void mMapBase::testWin() {
             win = boss->getBossLife() <= 0;
             return;
         }
-        bool done = true;
-        for (const BoardTargetCounter* counter : gameUI->getTargetNodes())
-            if (counter->getCollected() < counter->getRequired()) done = false;
-        win = done;
+        const auto& counters = gameUI->getTargetNodes();
+        win = std::all_of(counters.begin(), counters.end(), [](const BoardTargetCounter* c) {
+            return c->getCollected() >= c->getRequired();
+        });
     } else if (gameType == Game_Type_Challenge) {
         win = gameUI->getStep() <= 0;
     }

@@ -9,11 +9,14 @@
 
 namespace {
 
-// The pieces of the board, held: firing may change the box.
-std::vector<engine::RefPtr<mMapItem>> piecesOf(const mMapBase& board) {
+// The board's pieces of one id, held: firing may change the box. A piece keeps its id for
+// life, so the others would be passed over whenever they were looked at.
+std::vector<engine::RefPtr<mMapItem>> piecesOf(const mMapBase& board, int id) {
     std::vector<engine::RefPtr<mMapItem>> out;
-    for (const auto& node : board.itemBox->getChildren())
-        out.emplace_back(static_cast<mMapItem*>(node.get()));
+    for (const auto& node : board.itemBox->getChildren()) {
+        auto* item = static_cast<mMapItem*>(node.get());
+        if (item->index == id) out.emplace_back(item);
+    }
     return out;
 }
 
@@ -50,8 +53,8 @@ void mMapBuff_AddNum::doBuff() {
     if (!map) return;
     const int colour = targetColour();
     if (colour < 1) return;
-    for (const auto& item : piecesOf(*map)) {
-        if (item->index != colour || !isFree(item.get())) continue;
+    for (const auto& item : piecesOf(*map, colour)) {
+        if (!isFree(item.get())) continue;
         if (landsAtOnce()) {
             landShot();
             mBulletForAddNum::raiseCountAt(*map, item->getPos());
@@ -115,8 +118,8 @@ void mMapBuff_ColorDestory::doBuff() {
     if (!map) return;
     const int colour = colourOf(buffColor);
     if (!isColorId(colour)) return;
-    for (const auto& item : piecesOf(*map)) {
-        if (item->index != colour || !isFree(item.get())) continue;
+    for (const auto& item : piecesOf(*map, colour)) {
+        if (!isFree(item.get())) continue;
         const engine::Vec2 c = item->getPos();
         const int x = static_cast<int>(c.x), y = static_cast<int>(c.y);
         // Another 33 is already on its way to this piece.

@@ -24,23 +24,31 @@ class mMapItemFly;
 class PieceWalkChanges {
 public:
     static std::uint64_t count() { return s_count; }
+    // How many walked fields of the pieces in being are set: a walk that has met that many
+    // knows that the pieces after them give it nothing to do.
+    static std::int64_t setFields() { return s_setFields; }
 
 private:
     template <class T>
     friend class WalkedField;
     static inline std::uint64_t s_count = 0;
+    static inline std::int64_t s_setFields = 0;
 };
 
-// A piece field read by the board's per-frame walk; it counts its changes.
+// A piece field read by the board's per-frame walk; it counts its changes and, while it is
+// set, itself.
 template <class T>
 class WalkedField {
 public:
-    WalkedField(T v = T{}) : value(v) {}
-    WalkedField(const WalkedField&) = default;
+    WalkedField(T v = T{}) : value(v) { countSet(1); }
+    WalkedField(const WalkedField& other) : WalkedField(other.value) {}
+    ~WalkedField() { countSet(-1); }
     WalkedField& operator=(const WalkedField& other) { return *this = other.value; }
     WalkedField& operator=(T v) {
         if (v != value) {
+            countSet(-1);
             value = v;
+            countSet(1);
             ++PieceWalkChanges::s_count;
         }
         return *this;
@@ -49,6 +57,9 @@ public:
     operator T() const { return value; }
 
 private:
+    void countSet(int n) const {
+        if (value != T{}) PieceWalkChanges::s_setFields += n;
+    }
     T value;
 };
 

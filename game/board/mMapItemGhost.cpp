@@ -50,8 +50,9 @@ void mMapItem_Ghost::doLogic() {
     if (!board || !board->itemBox) return;
 
     const auto& pieces = board->itemBox->getChildren();
-    std::vector<mMapItem*> prey;
-    prey.reserve(pieces.size());  // one allocation rather than one per doubling
+    // Every ghost's turn looks over the whole box: the list keeps its room between turns.
+    static thread_local std::vector<mMapItem*> prey;
+    prey.clear();
     for (const auto& node : pieces) {
         auto* item = static_cast<mMapItem*>(node.get());
         if (item->index != preyOf(index)) continue;

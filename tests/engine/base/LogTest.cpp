@@ -36,15 +36,20 @@ TEST(Log, FormatsToCaptureAndFileOneLineEach) {
 }
 
 // With every receiver off a line goes nowhere; the first receiver back gets the next line.
+// logListening tells the same, for callers that skip gathering a line's arguments.
 TEST(Log, SilencedLogResumesWhenAReceiverReturns) {
     engine::setLogToStderr(false);
+    EXPECT_FALSE(engine::logListening());
     engine::log("dropped %d", 1);
     std::string captured;
     engine::setLogCapture(&captured);
+    EXPECT_TRUE(engine::logListening());
     engine::log("kept %d", 2);
     engine::setLogCapture(nullptr);
+    EXPECT_FALSE(engine::logListening());
     engine::log("dropped %d", 3);
     engine::setLogToStderr(true);
+    EXPECT_TRUE(engine::logListening());
     EXPECT_EQ(captured, "kept 2\n");
 }
 

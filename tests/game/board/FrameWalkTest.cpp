@@ -1,9 +1,11 @@
 // The board's walk over its pieces at the start of every frame: it takes off the pieces
-// marked taken, clears hit counts, ticks the moving pieces and counts the ghosts. A frame
-// after which nothing changed skips the walk, so every change the walk must see has to
-// bring it back.
+// marked taken, clears hit counts, ticks the moving pieces and counts the ghosts (where a
+// refill may draw one). A frame after which nothing changed skips the walk, so every change
+// the walk must see has to bring it back; a walk that counts no ghosts ends once it has met
+// every set walked field, so every set field must be counted.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <string>
@@ -18,8 +20,8 @@
 namespace {
 
 // What a full walk makes of the board as it stands: the pieces it leaves, in order, with
-// the rate their moves go at, the ghosts it counts and the score once the taken pieces are
-// scored.
+// the rate their moves go at, the ghosts it counts (none where no refill asks) and the
+// score once the taken pieces are scored.
 struct Walked {
     std::vector<const mMapItem*> pieces;
     std::vector<float> moveSpeeds;
@@ -34,7 +36,12 @@ bool speedsUp(const mMapItem& item) {
                const_cast<mMapItem&>(item).getActionByTag(mMapItem::kMoveActionTag));
 }
 
+bool refillMayDrawGhost(const mMapBase& board) {
+    return std::any_of(board.itemPool.ids.begin(), board.itemPool.ids.end(), isGhostId);
+}
+
 Walked walkEveryPiece(const mMapBase& board, float dt) {
+    const bool countGhosts = refillMayDrawGhost(board);
     Walked out;
     out.score = board.score;
     for (const auto& node : board.itemBox->getChildren()) {
@@ -47,9 +54,24 @@ Walked walkEveryPiece(const mMapBase& board, float dt) {
         out.pieces.push_back(item);
         const bool ticked = !item->isFlying && speedsUp(*item);
         out.moveSpeeds.push_back(ticked ? item->moveSpeed + dt * 9.8f : item->moveSpeed);
-        if (!item->isFlying && isGhostId(item->index)) ++out.ghosts;
+        if (countGhosts && !item->isFlying && isGhostId(item->index)) ++out.ghosts;
     }
     return out;
+}
+
+int setWalkFields(const mMapItem& item) {
+    return (item.hitCount != 0) + item.inMove + item.shotInFlight + item.isFlying +
+           item.isCollected;
+}
+
+// The set walked fields of the board's pieces and of the pieces kept off it.
+std::int64_t setWalkFieldsOf(const mMapBase& board,
+                             const std::vector<engine::RefPtr<mMapItem>>& kept) {
+    std::int64_t n = 0;
+    for (const auto& node : board.itemBox->getChildren())
+        n += setWalkFields(*static_cast<const mMapItem*>(node.get()));
+    for (const auto& piece : kept) n += setWalkFields(*piece);
+    return n;
 }
 
 std::vector<const mMapItem*> piecesOf(const mMapBase& board) {
@@ -73,6 +95,7 @@ TEST_F(FrameWalkTest, EveryWalkedFieldCountsItsChangesAndClearsOnlyAtZero) {
         {"isFlying", [](mMapItem& p, bool on) { p.isFlying = on; }},
         {"isCollected", [](mMapItem& p, bool on) { p.isCollected = on; }},
     };
+    const std::int64_t setBefore = PieceWalkChanges::setFields();
     for (const Field& f : fields) {
         SCOPED_TRACE(f.name);
         auto piece = mMapItem::createBare(1);
@@ -80,15 +103,33 @@ TEST_F(FrameWalkTest, EveryWalkedFieldCountsItsChangesAndClearsOnlyAtZero) {
         const std::uint64_t before = PieceWalkChanges::count();
         f.set(*piece, false);  // the value it has: no change
         EXPECT_EQ(PieceWalkChanges::count(), before);
+        EXPECT_EQ(PieceWalkChanges::setFields(), setBefore);
         f.set(*piece, true);
         EXPECT_EQ(PieceWalkChanges::count(), before + 1);
+        EXPECT_EQ(PieceWalkChanges::setFields(), setBefore + 1);
         EXPECT_FALSE(piece->allWalkFieldsClear());
         f.set(*piece, true);
         EXPECT_EQ(PieceWalkChanges::count(), before + 1);
+        EXPECT_EQ(PieceWalkChanges::setFields(), setBefore + 1);
         f.set(*piece, false);
         EXPECT_EQ(PieceWalkChanges::count(), before + 2);
+        EXPECT_EQ(PieceWalkChanges::setFields(), setBefore);
         EXPECT_TRUE(piece->allWalkFieldsClear());
+        // A piece that goes while its field is set takes its count with it.
+        f.set(*piece, true);
+        piece.reset();
+        EXPECT_EQ(PieceWalkChanges::setFields(), setBefore);
     }
+    {
+        // A count that changes but stays set is still one set field; a copy is another.
+        auto piece = mMapItem::createBare(1);
+        piece->hitCount = 1;
+        piece->hitCount += 2;
+        EXPECT_EQ(PieceWalkChanges::setFields(), setBefore + 1);
+        const WalkedField<int> copy = piece->hitCount;
+        EXPECT_EQ(PieceWalkChanges::setFields(), setBefore + 2);
+    }
+    EXPECT_EQ(PieceWalkChanges::setFields(), setBefore);
     // Counts grow by hits and are copied between pieces; both are changes.
     auto a = mMapItem::createBare(1);
     auto b = mMapItem::createBare(2);
@@ -158,13 +199,22 @@ TEST_F(FrameWalkTest, FramesSeeEveryChangeBetweenThemAsAFullWalkWould) {
              kept.pop_back();
          }},
     };
-    for (int level : {11, 61, 3}) {
-        SCOPED_TRACE("level " + std::to_string(level));
+    // As loaded, no refill of these levels asks for the ghosts; a ghost in the pool that is
+    // never drawn makes the walk count them.
+    const std::int64_t setOutside = PieceWalkChanges::setFields();
+    for (const auto& [level, ghostInPool] :
+         std::vector<std::pair<int, bool>>{{11, false}, {61, false}, {3, false}, {11, true}}) {
+        SCOPED_TRACE("level " + std::to_string(level) + (ghostInPool ? ", ghost in pool" : ""));
         BoardDriver driver;
         driver.setLogicOnly(true);
         ASSERT_TRUE(driver.load(level, Game_Type_Story, 3));
         ASSERT_TRUE(driver.waitStable());
         mMapBase& board = *driver.board();
+        ASSERT_FALSE(refillMayDrawGhost(board));
+        if (ghostInPool) {
+            board.itemPool.ids.push_back(TileGID_ITEM_Ghost1);
+            board.itemPool.weights.push_back(board.itemPool.weights.back());
+        }
         driver.step(2);  // a walk with nothing to do, and a frame after it
         int walked = 0;
         for (int frame = 0; frame < 400 && !board.win && board.itemBox->getChildrenCount() > 1;
@@ -172,6 +222,7 @@ TEST_F(FrameWalkTest, FramesSeeEveryChangeBetweenThemAsAFullWalkWould) {
             const Change& change = changes[random() % changes.size()];
             SCOPED_TRACE(std::string("frame ") + std::to_string(frame) + ", " + change.name);
             change.apply(board);
+            ASSERT_EQ(PieceWalkChanges::setFields() - setOutside, setWalkFieldsOf(board, kept));
             const Walked expected = walkEveryPiece(board, BoardDriver::kFrame);
             driver.step(1);
             ASSERT_EQ(piecesOf(board), expected.pieces);

@@ -3,10 +3,13 @@
 // walks every piece, must leave the same pieces, counts, marks, grid, score and reports.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <ostream>
 #include <random>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "BoardPicture.h"
 #include "board/mMapBuff.h"
@@ -147,4 +150,31 @@ TEST_F(WaveSettleTest, ListedWavesSettleAsAWalkOverEveryPiece) {
     // The waves raised counts, and power-ups beneath removed pieces marked theirs.
     EXPECT_GT(raisedCounts, 300) << raisedCounts << " " << startedPowerUps;
     EXPECT_GT(startedPowerUps, 100);
+}
+
+TEST_F(WaveSettleTest, AWaveLogsItsGroupsOnlyWhenTheLogIsHeard) {
+    // A heard wave logs each group's extent, then its cells a line each and an empty line;
+    // an unheard one skips the lines and leaves the same board.
+    const auto wave = [] {
+        auto board = makePictureBoard({"23452", "11132", "45234"});
+        board->setLogicOnly(true);
+        board->needCheckDelete = true;
+        EXPECT_TRUE(board->checkDelete());
+        std::vector<bool> taken;
+        for (const auto& node : board->itemBox->getChildren())
+            taken.push_back(static_cast<const mMapItem*>(node.get())->isCollected);
+        return std::make_pair(taken, std::vector<CellBits>(board->grid.begin(), board->grid.end()));
+    };
+    logText.clear();
+    const auto heard = wave();
+    EXPECT_TRUE(
+        logged("startX 0,endX 2,startY 1,endY 1\n0.000000 1.000000\n1.000000 1.000000\n"
+               "2.000000 1.000000\n\n"))
+        << logText;
+    engine::setLogCapture(nullptr);
+    ASSERT_FALSE(engine::logListening());
+    const auto unheard = wave();
+    engine::setLogCapture(&logText);
+    EXPECT_EQ(unheard, heard);
+    EXPECT_EQ(std::count(heard.first.begin(), heard.first.end(), true), 3);
 }

@@ -379,8 +379,9 @@ private:
     struct PieceWalk {
         bool active = false;
         std::vector<mMapItem*> items;
-        // Per piece its column (high half) and row bit (low half); all ones for a piece
-        // tried wherever it stands.
+        // Per piece its column (high half) and row bit (low half); kAnywhere for a piece
+        // tried wherever it stands: a column past the grid's with every row bit.
+        static constexpr std::uint32_t kAnywhere = std::uint32_t{kBoardMaxCells} << 16 | 0xffffu;
         std::vector<std::uint32_t> cells;
         // Per column the rows of the listed pieces, with rows they have left since; and how
         // many are tried wherever they stand. A pass whose movable cells miss all of these
@@ -388,7 +389,7 @@ private:
         CellColumns rows{};
         std::size_t anywhere = 0;
         void note(std::uint32_t cell) {
-            if (cell == UINT32_MAX)
+            if (cell == kAnywhere)
                 ++anywhere;
             else
                 rows[cell >> 16] |= static_cast<std::uint16_t>(cell);
@@ -419,6 +420,10 @@ private:
             std::uint32_t idleAt = UINT32_MAX;
         };
         std::vector<Spawner> spawners;
+        // The spawner box's children version and itemMaker::moves() when the spawners'
+        // cells were read: while both stand, the cells are the same.
+        std::uint64_t spawnersVersion = UINT64_MAX;
+        std::uint64_t spawnerMoves = UINT64_MAX;
     };
     static constexpr std::uint32_t kUnknownWrites = UINT32_MAX;
     // movableCells' last answer, column by column; a column is worked out again when it or
@@ -427,6 +432,8 @@ private:
     std::uint16_t movableInColumn(int x) const;
     mutable PassWrites passWrites;
     void startPassWrites();
+    // Reads the spawners' cells into passWrites.spawners.
+    void readSpawners();
     void noteColumnWrite(int x) {
         if (x >= 0 && x < kBoardMaxCells) ++passWrites.perColumn[static_cast<std::size_t>(x)];
     }

@@ -28,7 +28,7 @@ void mMapBase::getCenterPos(const std::vector<mMapItem*>& items, engine::Vec2& o
     int sharedX = -1, sharedY = -1;
     bool first = true;
     for (const mMapItem* item : items) {
-        const int x = static_cast<int>(item->cell.x), y = static_cast<int>(item->cell.y);
+        const int x = static_cast<int>(item->getPos().x), y = static_cast<int>(item->getPos().y);
         minX = std::min(minX, x);
         maxX = std::max(maxX, x);
         minY = std::min(minY, y);

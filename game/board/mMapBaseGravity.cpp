@@ -122,6 +122,22 @@ std::uint64_t columnLanes(const CellBits* words, int end) {
 #endif
 }
 
+// Whether two columns of grid words are the same.
+bool sameColumn(const CellBits* a, const CellBits* b) {
+#if defined(__SSE2__)
+    static_assert(kBoardMaxCells == 11 && sizeof(CellBits) == 4);
+    const auto equalAt = [a, b](int from) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + from));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + from));
+        return _mm_cmpeq_epi32(x, y);
+    };
+    const __m128i all = _mm_and_si128(_mm_and_si128(equalAt(0), equalAt(4)), equalAt(7));
+    return _mm_movemask_epi8(all) == 0xffff;
+#else
+    return std::memcmp(a, b, kBoardMaxCells * sizeof(CellBits)) == 0;
+#endif
+}
+
 Column lane(std::uint64_t lanes, Lane which) {
     return static_cast<Column>((lanes >> (which * kLaneBits)) & ((1u << kLaneBits) - 1));
 }
@@ -129,6 +145,7 @@ Column lane(std::uint64_t lanes, Lane which) {
 // The rows whose first cell below that is not a hole is in `cells`: holes pass the answer
 // up from below (row y + 1 is below row y).
 Column firstPastHoles(Column cells, Column holes) {
+    if (holes == 0) return static_cast<Column>(cells >> 1);  // most columns have none
     Column found = cells, through = holes;
     for (int step = 1; step < kBoardMaxCells; step *= 2) {
         found |= through & static_cast<Column>(found >> step);
@@ -171,23 +188,12 @@ void markChanged(mMapBase::CellColumns& cells, engine::Vec2 cell) {
     markChanged(cells, toInt(cell.x), toInt(cell.y));
 }
 
-constexpr std::uint32_t kAnyCell = UINT32_MAX;  // as PieceWalk::note has it
-
-bool onGrid(engine::Vec2 cell) {
-    constexpr auto kEdge = static_cast<float>(kBoardMaxCells);
-    return cell.x >= 0 && cell.y >= 0 && cell.x < kEdge && cell.y < kEdge;
-}
-
-bool triedAnywhere(const mMapItem& item) {
-    return item.inMove || item.needDropAnim || !onGrid(item.getPos());
-}
+constexpr std::uint32_t kAnyCell = mMapItem::kOffGrid;
 
 // The list's word for a piece's cell: off the grid mayMove lets every piece through, and an
 // animating piece has more to do than fall.
 std::uint32_t listedCell(const mMapItem& item) {
-    const engine::Vec2 cell = item.getPos();
-    if (!onGrid(cell) || item.inMove || item.needDropAnim) return kAnyCell;
-    return static_cast<std::uint32_t>(cell.x) << 16 | rowBit(static_cast<int>(cell.y));
+    return item.inMove || item.needDropAnim ? kAnyCell : item.gridCell;
 }
 
 }  // namespace
@@ -208,8 +214,7 @@ mMapBase::CellColumns mMapBase::movableCells() const {
         for (int x = 0; x < cols; ++x) {
             const auto at = static_cast<std::size_t>(x);
             if (writesKnown && passWrites.readAt[at] == passWrites.perColumn[at]) continue;
-            if (std::memcmp(gravityColumns[at].words.data(), grid.data() + x * kBoardMaxCells,
-                            sizeof(gravityColumns[at].words)) != 0) {
+            if (!sameColumn(gravityColumns[at].words.data(), grid.data() + x * kBoardMaxCells)) {
                 readGravityColumn(x);
                 reread |= 1u << x;
             }
@@ -221,9 +226,11 @@ mMapBase::CellColumns mMapBase::movableCells() const {
     }
     // A column's cells read its own words and its neighbours': only those next to a column
     // read anew change.
-    const unsigned touched = reread | reread << 1 | reread >> 1;
-    for (int x = 0; x < kBoardMaxCells; ++x)
-        if (touched & (1u << x)) gravityMovable[static_cast<std::size_t>(x)] = movableInColumn(x);
+    unsigned touched = (reread | reread << 1 | reread >> 1) & ((1u << kBoardMaxCells) - 1);
+    for (; touched != 0; touched &= touched - 1) {
+        const int x = std::countr_zero(touched);
+        gravityMovable[static_cast<std::size_t>(x)] = movableInColumn(x);
+    }
     return gravityMovable;
 }
 
@@ -432,7 +439,9 @@ bool mMapBase::tryFallInCell(mMapItem* item, int x, int y, CellColumns& movable)
     if (moved) {
         ++passChanges;
         markChanged(movable, x, y);
-        markChanged(movable, tx, ty);
+        // A straight fall ends on a stop that was there before it: the cell it enters opens
+        // no fall or slide to anyone, and the cells it passed hold no piece.
+        if (tx != x) markChanged(movable, tx, ty);
     }
     if (!isBoardMoving) isBoardMoving = moved;
     if (isBoardMoving) needCheckDelete = true;
@@ -453,6 +462,7 @@ void mMapBase::walkAllPieces(CellColumns& movable) {
 // the list follows each of them.
 
 void mMapBase::PieceWalk::begin(std::size_t pieces) {
+    static_assert(kAnywhere == kAnyCell);
     items.resize(pieces);
     cells.resize(pieces);
     rows = {};
@@ -484,23 +494,25 @@ void mMapBase::listPieces() {
 
 void mMapBase::listAndWalkPieces(CellColumns& movable) {
     // listPieces and the listed walk at once: a try changes no piece but the one tried, so
-    // each piece is listed as the list made before the walk would have it.
+    // each piece is listed as the list made before the walk would have it. A try neither
+    // adds nor takes off a piece, so the children and the list stay where they are.
     const auto& children = itemBox->getChildren();
-    pieceWalk.begin(children.size());
+    const std::size_t pieces = children.size();
+    pieceWalk.begin(pieces);
+    const engine::RefPtr<engine::Node>* child = children.data();
+    mMapItem** listed = pieceWalk.items.data();
+    std::uint32_t* cells = pieceWalk.cells.data();
     std::size_t count = 0;
-    for (std::size_t at = 0; at < children.size(); ++at) {
-        auto* item = static_cast<mMapItem*>(children[at].get());
+    for (std::size_t at = 0; at < pieces; ++at) {
+        auto* item = static_cast<mMapItem*>(child[at].get());
         if (item->isCollected) continue;  // never tried again
-        // listedCell and note, with the cell of a standing piece on the grid worked out once.
-        const engine::Vec2 pos = item->getPos();
-        std::uint32_t cell = kAnyCell;
-        if (onGrid(pos) && !item->inMove && !item->needDropAnim) {
-            const int x = static_cast<int>(pos.x), y = static_cast<int>(pos.y);
-            const Column row = rowBit(y);
-            cell = static_cast<std::uint32_t>(x) << 16 | row;
-            pieceWalk.rows[static_cast<std::size_t>(x)] |= row;
-            if ((movable[static_cast<std::size_t>(x)] & row) &&
-                tryFallInCell(item, x, y, movable)) {
+        std::uint32_t cell = listedCell(*item);
+        if (cell != kAnyCell) {
+            const auto x = static_cast<std::size_t>(cell >> 16);
+            const auto row = static_cast<Column>(cell);
+            pieceWalk.rows[x] |= row;
+            if ((movable[x] & row) &&
+                tryFallInCell(item, static_cast<int>(x), std::countr_zero(row), movable)) {
                 cell = listedCell(*item);
                 pieceWalk.note(cell);
             }
@@ -508,8 +520,8 @@ void mMapBase::listAndWalkPieces(CellColumns& movable) {
             ++pieceWalk.anywhere;
             tryFall(item, movable);
         }
-        pieceWalk.items[count] = item;
-        pieceWalk.cells[count] = cell;
+        listed[count] = item;
+        cells[count] = cell;
         ++count;
     }
     pieceWalk.end(count);
@@ -519,7 +531,7 @@ void mMapBase::listAndWalkPieces(CellColumns& movable) {
 bool mMapBase::anyPieceTriedAnywhere() const {
     for (const auto& node : itemBox->getChildren()) {
         const auto* item = static_cast<const mMapItem*>(node.get());
-        if (!item->isCollected && triedAnywhere(*item)) return true;
+        if (!item->isCollected && listedCell(*item) == kAnyCell) return true;
     }
     return false;
 }
@@ -555,19 +567,28 @@ void mMapBase::walkListedPieces(CellColumns& movable) {
     }
     // Only a fall marks more cells movable: with nobody to try at the start, nobody falls.
     if (pieceWalk.triesNobody(movable)) return;
+    // The movable cells and, past them, the column of the pieces tried anywhere with every
+    // row: one test picks out each piece the pass tries. Only a move marks more cells.
+    std::array<Column, kBoardMaxCells + 1> tried{};
+    const auto readMovable = [&tried, &movable] {
+        std::copy(movable.begin(), movable.end(), tried.begin());
+    };
+    readMovable();
+    tried[kBoardMaxCells] = static_cast<Column>(kAnyCell);
     const std::size_t count = pieceWalk.items.size();
     std::uint32_t* cells = pieceWalk.cells.data();
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint32_t cell = cells[i];
+        if (!(tried[cell >> 16] & cell)) continue;
         mMapItem* item = pieceWalk.items[i];
         if (cell == kAnyCell) {
-            tryFall(item, movable);
+            if (tryFall(item, movable)) readMovable();
             continue;
         }
-        if (!(movable[cell >> 16] & cell)) continue;
         const int x = static_cast<int>(cell >> 16);
         const int y = std::countr_zero(static_cast<Column>(cell));
         if (!tryFallInCell(item, x, y, movable)) continue;
+        readMovable();
         cells[i] = listedCell(*item);
         pieceWalk.note(cells[i]);
     }
@@ -579,17 +600,25 @@ void mMapBase::startPassWrites() {
     passWrites.active = true;
     passWrites.columnsKnown = false;
     passWrites.perColumn = {};
+    if (passWrites.spawnersVersion != makerBox->getChildrenVersion() ||
+        passWrites.spawnerMoves != itemMaker::moves())
+        readSpawners();
+    for (PassWrites::Spawner& spawner : passWrites.spawners) spawner.idleAt = kUnknownWrites;
+}
+
+void mMapBase::readSpawners() {
     const auto& makers = makerBox->getChildren();
     passWrites.spawners.resize(makers.size());
     PassWrites::Spawner* spawner = passWrites.spawners.data();
     for (const auto& node : makers) {
-        const engine::Vec2 s = static_cast<const itemMaker*>(node.get())->cell;
+        const engine::Vec2 s = static_cast<const itemMaker*>(node.get())->getPos();
         spawner->x = toInt(s.x);
         spawner->y = toInt(s.y);
         spawner->counted = spawner->x >= 0 && spawner->x < kBoardMaxCells;
-        spawner->idleAt = kUnknownWrites;
         ++spawner;
     }
+    passWrites.spawnersVersion = makerBox->getChildrenVersion();
+    passWrites.spawnerMoves = itemMaker::moves();
 }
 
 void mMapBase::noteEveryColumnWritten() {

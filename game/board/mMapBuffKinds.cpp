@@ -68,7 +68,7 @@ void mMapBuff_AddNum::doBuff() {
 
 void mMapBuff_Cross::markTargets() {
     markPieces(*map, [this](const mMapItem* item) {
-        return item->cell.x == cell.x || item->cell.y == cell.y;
+        return item->getPos().x == cell.x || item->getPos().y == cell.y;
     });
 }
 

@@ -112,7 +112,10 @@ public:
     void makeBody();
     void setMap(mMapBase* map) { board = map; }
     mMapBase* getMap() const { return board; }
-    void setPos(engine::Vec2 p) { cell = p; }
+    void setPos(engine::Vec2 p) {
+        cell = p;
+        gridCell = gridCellOf(p);
+    }
     engine::Vec2 getPos() const { return cell; }
 
     void setSelect(bool selected);
@@ -144,6 +147,20 @@ public:
     void onShineActionOver();
     virtual void onArmatureActionOver(const std::string& movement);
 
+    // --- gravity: what a settle's listing reads of a piece ------------------------------
+    // Declared first of the fields, so that they share a line with the walked ones.
+    // The cell as one word, kept by setPos: column in the high half and row bit in the low
+    // half, or kOffGrid outside the 11 by 11 grid (the bounds tested on the floats): the
+    // column past the grid's with every row bit.
+    static constexpr std::uint32_t kOffGrid = std::uint32_t{kBoardMaxCells} << 16 | 0xffffu;
+    static constexpr std::uint32_t gridCellOf(engine::Vec2 p) {
+        constexpr auto kEdge = static_cast<float>(kBoardMaxCells);
+        if (!(p.x >= 0 && p.y >= 0 && p.x < kEdge && p.y < kEdge)) return kOffGrid;
+        return static_cast<std::uint32_t>(p.x) << 16 | 1u << static_cast<int>(p.y);
+    }
+    std::uint32_t gridCell = gridCellOf(engine::Vec2());
+    bool needDropAnim = false;
+
     // Fields, read and written by the board as the turn goes (with the walked ones of
     // PieceWalkFields: hitCount, inMove, shotInFlight, isFlying, isCollected).
     int index = 0;
@@ -155,7 +172,6 @@ public:
     bool canSelect = true;
     bool isInSwapRun = false;
     bool isDropAnim = false;
-    bool needDropAnim = false;
     engine::Node* body = nullptr;  // child
     bool isFrozen = false;
     engine::Node* iceSprite = nullptr;  // child while frozen
@@ -167,9 +183,12 @@ public:
     mMapBase* board = nullptr;
     engine::Node* shineSprite = nullptr;  // child while flashing
     float moveSpeed = 0;
-    engine::Vec2 cell;
     bool isSelected = false;
     engine::LabelBMFont* addNumLabel = nullptr;  // child (plain pieces only)
+
+private:
+    // Written by setPos alone, which keeps gridCell with it.
+    engine::Vec2 cell;
 
 protected:
     // The body as its id shows it: an armature for little pieces, ghosts and the gun, a

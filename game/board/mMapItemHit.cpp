@@ -18,10 +18,10 @@
 namespace {
 
 int cellX(const mMapItem* item) {
-    return static_cast<int>(std::floor(item->cell.x));
+    return static_cast<int>(std::floor(item->getPos().x));
 }
 int cellY(const mMapItem* item) {
-    return static_cast<int>(std::floor(item->cell.y));
+    return static_cast<int>(std::floor(item->getPos().y));
 }
 
 // Takes the piece's id, occupation and lock out of its cell word, when the word still
@@ -176,7 +176,7 @@ void mMapItem::setAddNum(int n) {
 }
 
 void mMapItem::leaveGrid(engine::Node* target) {
-    cell = engine::Vec2(-1, -1);
+    setPos(engine::Vec2(-1, -1));
     setTag(kFlyingTag);
     if (getParent())
         getParent()->reorderChild(this, 99);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <random>
 
 #include "BoardPicture.h"
@@ -550,6 +552,79 @@ TEST_F(GravityTest, ABoardAtRestDoesWhatTheWalkOfAllDoes) {
     EXPECT_GT(changes, 1000);
 }
 
+// A slide into a column with no stop below gives the pieces above a hole in it something to
+// land on: the piece above falls in the same pass, even when it comes after the slider in
+// the list (drawn above the rest), so the spawners draw in the passes the walk of all has.
+TEST_F(GravityTest, AFallASlideMakesPossibleComesInTheSamePass) {
+    const Picture picture = {
+        "##S#S#",  // a spawner over each open column
+        "##1#.#",  // the piece that can fall once the slider is under the hole
+        "##.#.#",  //
+        "#2o#.#",  // the slider, beside the hole
+        "#3.#.#",  // what holds the slider; the cell it slides into
+        "## ###",  // nothing under that cell: the column runs out of the board
+    };
+    int changes = 0;
+    for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const auto make = [&] {
+            auto made = makePictureBoard(picture);
+            made->setLogicOnly(true);
+            made->itemBox->reorderChild(made->getItemByPos(engine::Vec2(2, 1)), 2);
+            return made;
+        };
+        auto plain = make(), listed = make();
+        ASSERT_NO_FATAL_FAILURE(expectSameSettle(*plain, *listed, seed, changes));
+        EXPECT_EQ(drawBoard(*listed)[3][1], '1');  // it fell, then slid where the slider was
+    }
+}
+
+// The spawners' cells are read once and kept from one checkMove to the next: a spawner
+// moved, added or taken off between them is read anew, so the refills go where the walk of
+// all (which asks every spawner every pass) puts them.
+TEST_F(GravityTest, SpawnersMovedAddedOrTakenOffBetweenSettlesAreReadAnew) {
+    std::mt19937 rng(8080);
+    int changes = 0;
+    for (int trial = 0; trial < 60; ++trial) {
+        SCOPED_TRACE("board " + std::to_string(trial));
+        const Picture picture = withInnerSpawners(randomPicture(rng), rng);
+        const auto make = [&] {
+            mMath::seed(static_cast<std::uint32_t>(trial));
+            auto made = makePictureBoard(picture);
+            made->setLogicOnly(true);
+            return made;
+        };
+        auto plain = make(), listed = make();
+        for (int round = 0; round < 8; ++round) {
+            SCOPED_TRACE("round " + std::to_string(round));
+            const auto seed = static_cast<std::uint32_t>(900 + 10 * trial + round);
+            ASSERT_NO_FATAL_FAILURE(expectSameSettle(*plain, *listed, seed, changes));
+            // The same change on both: a spawner to another cell of the top rows, a new one,
+            // or one taken off; then a few pieces taken off under the spawners.
+            const unsigned kind = rng() % 3;
+            const auto at = static_cast<std::size_t>(rng());
+            const engine::Vec2 cell(static_cast<float>(rng() % plain->columns()),
+                                    static_cast<float>(rng() % 2));
+            for (mMapBase* b : {plain.get(), listed.get()}) {
+                const auto& makers = b->makerBox->getChildren();
+                if (kind == 1 || makers.empty()) {
+                    auto maker = itemMaker::create();
+                    maker->setPos(cell);
+                    b->makerBox->addChild(maker.get());
+                } else if (kind == 0) {
+                    static_cast<itemMaker*>(makers[at % makers.size()].get())->setPos(cell);
+                } else {
+                    b->makerBox->removeChild(makers[at % makers.size()].get(), true);
+                }
+                if (mMapItem* under = b->getItemByPos(engine::Vec2(cell.x, cell.y + 1)))
+                    b->removeItem_pre(under, false);
+                b->quietGridValid = false;
+            }
+        }
+    }
+    EXPECT_GT(changes, 1000);
+}
+
 // A piece's fall writes what moveItemToBox writes for the cell it falls to: the grid, the
 // piece's cell, tag and place on the screen.
 TEST_F(GravityTest, AFallMovesAPieceAsMoveItemToBoxDoes) {
@@ -629,4 +704,88 @@ TEST_F(GravityTest, ALogicOnlyRefillLandsWhereTheAnimatedOneFalls) {
         }
     }
     EXPECT_GT(refills, 300);
+}
+
+namespace {
+
+// The grid word of a cell worked out from its floats: the column and the row bit of its
+// floor, or off the grid outside the 11 by 11 cells.
+std::uint32_t gridCellByFloats(engine::Vec2 cell) {
+    const bool onGrid =
+        cell.x >= 0 && cell.y >= 0 && cell.x < kBoardMaxCells && cell.y < kBoardMaxCells;
+    if (!onGrid) return mMapItem::kOffGrid;
+    const auto x = static_cast<std::uint32_t>(std::floor(cell.x));
+    const auto y = static_cast<std::uint32_t>(std::floor(cell.y));
+    return x << 16 | 1u << y;
+}
+
+}  // namespace
+
+TEST_F(GravityTest, APiecesGridCellFollowsItsCell) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        engine::Vec2 cell;
+        std::uint32_t word;
+    } cases[] = {
+        {{0, 0}, 1u},
+        {{3, 7}, 3u << 16 | 1u << 7},
+        {{10, 10}, 10u << 16 | 1u << 10},
+        {{-0.0f, 2}, 1u << 2},
+        {{2.5f, 4.75f}, 2u << 16 | 1u << 4},
+        {{-1, -1}, mMapItem::kOffGrid},
+        {{-0.5f, 3}, mMapItem::kOffGrid},
+        {{11, 3}, mMapItem::kOffGrid},
+        {{3, 11}, mMapItem::kOffGrid},
+        {{nan, 3}, mMapItem::kOffGrid},
+        {{3, nan}, mMapItem::kOffGrid},
+    };
+    auto piece = mMapItem::createBare(1);
+    EXPECT_EQ(piece->gridCell, gridCellByFloats(piece->getPos()));  // as made
+    for (const auto& c : cases) {
+        piece->setPos(c.cell);
+        EXPECT_EQ(piece->gridCell, c.word) << c.cell.x << "," << c.cell.y;
+        EXPECT_EQ(gridCellByFloats(c.cell), c.word) << c.cell.x << "," << c.cell.y;
+    }
+}
+
+// Whatever moves a piece in play (falls, slides, swaps, refills, flights to the counters)
+// moves its grid cell with it: after every frame of random games, animated and
+// logic-only, every piece's word is its cell's.
+TEST_F(GravityTest, EveryPiecesGridCellIsItsCellsAfterEveryFrameOfPlay) {
+    int checked = 0, offGrid = 0;
+    for (int level : {3, 11, 5, 8}) {
+        for (bool logicOnly : {true, false}) {
+            SCOPED_TRACE("level " + std::to_string(level) + (logicOnly ? " logic-only" : ""));
+            BoardDriver driver;
+            driver.setLogicOnly(logicOnly);
+            mMath::seed(static_cast<std::uint32_t>(level));
+            ASSERT_TRUE(driver.load(level, Game_Type_Story, static_cast<std::uint32_t>(level)));
+            mMapBase& board = *driver.board();
+            const auto expectWordsFollowCells = [&] {
+                for (const auto& node : board.itemBox->getChildren()) {
+                    const auto* item = static_cast<const mMapItem*>(node.get());
+                    ASSERT_EQ(item->gridCell, gridCellByFloats(item->getPos()))
+                        << "frame " << driver.framesRun() << " piece at " << item->getPos().x << ","
+                        << item->getPos().y;
+                    ++checked;
+                    offGrid += item->gridCell == mMapItem::kOffGrid;
+                }
+            };
+            const int moves = logicOnly ? 40 : 6;
+            for (int move = 0; move < moves; ++move) {
+                BoardDriver::Move m;
+                if (!driver.waitStable() || !driver.pickMove(m, 30)) break;
+                mMapItem* a = board.getItemByPos(engine::Vec2(m.x, m.y));
+                mMapItem* b = board.getItemByPos(engine::Vec2(m.x + m.dx, m.y + m.dy));
+                board.makePlayerSwap(b, a);
+                for (int frame = 0; frame < BoardDriver::kMaxFramesPerTurn; ++frame) {
+                    driver.step(1);
+                    ASSERT_NO_FATAL_FAILURE(expectWordsFollowCells());
+                    if (board.isStable && !board.isMoving() && !board.isSwapping) break;
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 100000);
+    EXPECT_GT(offGrid, 0);
 }

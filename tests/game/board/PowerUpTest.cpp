@@ -152,7 +152,8 @@ TEST_F(PowerUpTest, AddNumMarksEveryPieceOfItsTargetButShootsOnlyFreeOnes) {
         for (const auto& node : board->itemBox->getChildren()) {
             auto* item = static_cast<mMapItem*>(node.get());
             const bool shot = item->index == c.actsOn && mMapBuff::isFree(item);
-            EXPECT_EQ(item->getAddNum(), shot ? 2 : 1) << item->cell.x << "," << item->cell.y;
+            EXPECT_EQ(item->getAddNum(), shot ? 2 : 1)
+                << item->getPos().x << "," << item->getPos().y;
         }
         EXPECT_EQ(board->buffBox->getChildrenCount(), 0);
         board->removeFromParent();
@@ -245,7 +246,7 @@ TEST_F(PowerUpTest, CrossBeamsRunInFromTheEdgesAndHoldThePhaseForAboutASecond) {
     cross->start(1);
     for (const auto& node : board->itemBox->getChildren()) {
         auto* item = static_cast<mMapItem*>(node.get());
-        EXPECT_EQ(item->isBuffMarked, item->cell.x == 1 || item->cell.y == 1);
+        EXPECT_EQ(item->isBuffMarked, item->getPos().x == 1 || item->getPos().y == 1);
     }
     board->runBuff();
     EXPECT_EQ(at(1, 0), nullptr);

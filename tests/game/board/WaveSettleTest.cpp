@@ -77,7 +77,8 @@ protected:
         for (const auto& node : board->itemBox->getChildren()) {
             const auto* p = static_cast<const mMapItem*>(node.get());
             out.pieces.push_back({p->index, p->getAddNum(), p->hitCount, p->isBuffMarked,
-                                  p->isCollected, p->isFlying, p->isFrozen, p->cell.x, p->cell.y});
+                                  p->isCollected, p->isFlying, p->isFrozen, p->getPos().x,
+                                  p->getPos().y});
         }
         out.grid.assign(board->grid.begin(), board->grid.end());
         out.reports = host.achievements;

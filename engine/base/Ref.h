@@ -59,6 +59,11 @@ public:
         to.m_ptr = from.m_ptr;
         from.m_ptr = nullptr;
     }
+    // Hands the pointer out with its reference, leaving this empty; adopt takes such a
+    // pointer back into an empty RefPtr. No count changes either way: a sort parks its
+    // entries like this.
+    T* detach() noexcept { return std::exchange(m_ptr, nullptr); }
+    void adopt(T* p) noexcept { m_ptr = p; }
     // Shifts [gap + 1, end) one place down over the empty *gap; the last one ends empty.
     static void closeGap(RefPtr* gap, RefPtr* end) noexcept {
         if (gap == end) return;

@@ -36,10 +36,10 @@ std::uint8_t scaleChannel(std::uint8_t own, std::uint8_t parent) {
 // to come); removed ones are skipped. Most nodes have a handful of children, whose copy
 // stays on the stack; it lets go of them first to last either way.
 template <class F>
-void forEachChildSafely(const Node* parent, const std::vector<RefPtr<Node>>& children, F&& f) {
+[[gnu::noinline]] void walkChildrenSafely(const Node* parent,
+                                          const std::vector<RefPtr<Node>>& children, F&& f) {
     constexpr std::size_t kOnStack = 8;
     const std::size_t n = children.size();
-    if (n == 0) return;
     if (n > kOnStack) {
         std::vector<RefPtr<Node>> copy = children;
         for (auto& child : copy)
@@ -51,6 +51,13 @@ void forEachChildSafely(const Node* parent, const std::vector<RefPtr<Node>>& chi
     for (std::size_t i = 0; i < n; ++i)
         if (copy[i]->getParent() == parent) f(copy[i].get());
     for (std::size_t i = 0; i < n; ++i) copy[i] = nullptr;
+}
+
+// The walk stays out of line: most nodes that enter or leave (board pieces) have no
+// children, and their calls then need no room for the copy.
+template <class F>
+void forEachChildSafely(const Node* parent, const std::vector<RefPtr<Node>>& children, F&& f) {
+    if (!children.empty()) walkChildrenSafely(parent, children, std::forward<F>(f));
 }
 
 }  // namespace
@@ -336,9 +343,15 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 
 void Node::reorderChild(Node* child, int zOrder) {
     if (!child || child->m_parent != this) return;
+    // The children known not to be marked are in order: the child is found among them by
+    // its key before the change, or stands behind them, so that the next sort starts at it
+    // rather than at the front.
+    const std::size_t known = m_childrenOutOfPlace == 0 ? m_children.size() : m_unmarkedPrefix;
+    std::size_t at = placeInOrderOf(child, known);
+    if (at >= known || m_children[at].get() != child) at = known;
     child->m_zOrder = zOrder;
     child->m_arrivalOrder = ++g_arrivalCounter;
-    markOutOfPlace(child, 0);
+    markOutOfPlace(child, at);
     childrenChanged();
 }
 
@@ -348,35 +361,72 @@ void Node::markOutOfPlace(Node* child, std::size_t at) {
     m_unmarkedPrefix = m_childrenOutOfPlace++ == 0 ? at : std::min(m_unmarkedPrefix, at);
 }
 
-void Node::sortChildren() const {
-    // The marked children leave in list order, the rest close up (still in order); the
-    // marked ones are sorted and merged in from the back. The keys are unique, so this is
-    // the order any sort gives.
-    thread_local std::vector<RefPtr<Node>> marked;
-    const auto before = [](const RefPtr<Node>& a, const RefPtr<Node>& b) {
-        return drawsBefore(a.get(), b.get());
-    };
+std::size_t Node::placeInOrderOf(const Node* child, std::size_t count) const {
+    const auto at = std::partition_point(
+        m_children.begin(), m_children.begin() + static_cast<long>(count),
+        [child](const RefPtr<Node>& c) { return drawsBefore(c.get(), child); });
+    return static_cast<std::size_t>(at - m_children.begin());
+}
+
+void Node::placeTheOneOutOfPlace() const {
+    m_childrenOutOfPlace = 0;
+    RefPtr<Node>* const list = m_children.data();
     const std::size_t n = m_children.size();
-    marked.reserve(m_childrenOutOfPlace);
+    std::size_t at = m_unmarkedPrefix;
+    while (!list[at]->m_outOfPlace) ++at;
+    Node* const child = list[at].get();
+    child->m_outOfPlace = false;
+    const auto drawnBeforeChild = [child](const RefPtr<Node>& c) {
+        return drawsBefore(c.get(), child);
+    };
+    // The others are in order: the child's place is found by a search on one side of it,
+    // and the ones in between shift over by one.
+    RefPtr<Node> moving;
+    RefPtr<Node>::relocate(moving, list[at]);
+    std::size_t to = at;
+    if (at > 0 && drawsBefore(child, list[at - 1].get())) {
+        to = static_cast<std::size_t>(std::partition_point(list, list + at, drawnBeforeChild) -
+                                      list);
+        for (std::size_t i = at; i > to; --i) RefPtr<Node>::relocate(list[i], list[i - 1]);
+    } else {
+        to = static_cast<std::size_t>(
+                 std::partition_point(list + at + 1, list + n, drawnBeforeChild) - list) -
+             1;
+        for (std::size_t i = at; i < to; ++i) RefPtr<Node>::relocate(list[i], list[i + 1]);
+    }
+    RefPtr<Node>::relocate(list[to], moving);
+}
+
+void Node::sortChildren() const {
+    if (m_childrenOutOfPlace == 1) {
+        placeTheOneOutOfPlace();
+        return;
+    }
+    // The marked children leave in list order, their references parked as bare pointers;
+    // the rest close up (still in order); the marked ones are sorted and merged in from the
+    // back. The keys are unique, so this is the order any sort gives.
+    thread_local std::vector<Node*> marked;
+    RefPtr<Node>* const list = m_children.data();
+    const std::size_t n = m_children.size();
     m_childrenOutOfPlace = 0;
     std::size_t kept = m_unmarkedPrefix;
-    while (kept < n && !m_children[kept]->m_outOfPlace) ++kept;
+    while (kept < n && !list[kept]->m_outOfPlace) ++kept;
     for (std::size_t i = kept; i < n; ++i) {
-        RefPtr<Node>& child = m_children[i];
+        Node* const child = list[i].get();
         if (child->m_outOfPlace) {
             child->m_outOfPlace = false;
-            marked.push_back(std::move(child));
+            marked.push_back(list[i].detach());
         } else {
-            RefPtr<Node>::relocate(m_children[kept++], child);
+            RefPtr<Node>::relocate(list[kept++], list[i]);
         }
     }
-    std::sort(marked.begin(), marked.end(), before);
+    std::sort(marked.begin(), marked.end(), drawsBefore);
     std::size_t end = n, from = kept, left = marked.size();
     while (left > 0) {
-        if (from > 0 && before(marked[left - 1], m_children[from - 1]))
-            RefPtr<Node>::relocate(m_children[--end], m_children[--from]);
+        if (from > 0 && drawsBefore(marked[left - 1], list[from - 1].get()))
+            RefPtr<Node>::relocate(list[--end], list[--from]);
         else
-            RefPtr<Node>::relocate(m_children[--end], marked[--left]);
+            list[--end].adopt(marked[--left]);
     }
     marked.clear();
 }
@@ -522,8 +572,8 @@ void Node::stopAction(Action* action) {
     if (action) getActionManager().removeAction(action);
 }
 
-void Node::stopActionByTag(int tag) {
-    if (m_actionRecord) getActionManager().removeActionByTag(tag, this);
+void Node::stopRecordedActionByTag(int tag) {
+    getActionManager().removeActionByTag(tag, this);
 }
 
 Action* Node::getActionByTag(int tag) const {

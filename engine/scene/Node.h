@@ -147,7 +147,11 @@ public:
     Action* runAction(Action* action);
     void stopAllActions();
     void stopAction(Action* action);
-    void stopActionByTag(int tag);
+    // Pieces stop their move and drop by tag at every landing, mostly with no actions at
+    // all: that case takes no call.
+    void stopActionByTag(int tag) {
+        if (m_actionRecord) stopRecordedActionByTag(tag);
+    }
     Action* getActionByTag(int tag) const;
     int getNumberOfRunningActions() const;
 
@@ -216,10 +220,16 @@ protected:
         if (m_childrenOutOfPlace != 0) sortChildren();
     }
     void sortChildren() const;
+    // The sort of a list in order but for one marked child: the child moves to its place.
+    void placeTheOneOutOfPlace() const;
     // Notes a child whose place in the list may be wrong, for the next sort; it stands at
     // `at` or later.
     void markOutOfPlace(Node* child, std::size_t at);
+    // The place the child's key takes among the first `count` children, which must be in
+    // order: the child's own place when it stands there.
+    std::size_t placeInOrderOf(const Node* child, std::size_t count) const;
     void insertChild(Node* child, int zOrder);
+    void stopRecordedActionByTag(int tag);
     void childrenChanged() { ++m_childrenVersion; }
 
     Vec2 m_position;

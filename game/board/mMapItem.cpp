@@ -23,6 +23,32 @@ std::string idleMovement(int id) {
     return "pao_p";
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kKeepPieceMemory = false;  // freed memory must stay poisoned for the checks
+#else
+constexpr bool kKeepPieceMemory = true;
+#endif
+
+// Blocks of sizeof(mMapItem) bytes from the global heap, free for the next piece. Pieces are
+// made and dropped on the game's thread only.
+class PieceMemory {
+public:
+    void* take() { return m_count > 0 ? m_blocks[--m_count] : nullptr; }
+    bool keep(void* block) {
+        if (m_count == mMapItem::kMaxKeptPieceBlocks) return false;
+        m_blocks[m_count++] = block;
+        return true;
+    }
+    std::size_t count() const { return m_count; }
+
+private:
+    void* m_blocks[mMapItem::kMaxKeptPieceBlocks] = {};
+    std::size_t m_count = 0;
+};
+
+// It has nothing to destroy, so a piece dropped while the program ends still finds it.
+constinit PieceMemory g_pieceMemory;
+
 void setScoreValue(mMapItem& item) {
     if (isBlockerId(item.index))
         item.scoreValue = 150;
@@ -56,6 +82,24 @@ engine::RefPtr<mMapItem> mMapItem::createBare(int id) {
     item->setContentSize(engine::Size(kSize, kSize));
     setScoreValue(*item);
     return item;
+}
+
+mMapItem::mMapItem() = default;
+
+void* mMapItem::operator new(std::size_t size) {
+    if (kKeepPieceMemory && size == sizeof(mMapItem))
+        if (void* block = g_pieceMemory.take()) return block;
+    return ::operator new(size);
+}
+
+void mMapItem::operator delete(void* memory, std::size_t size) noexcept {
+    if (!memory) return;
+    if (kKeepPieceMemory && size == sizeof(mMapItem) && g_pieceMemory.keep(memory)) return;
+    ::operator delete(memory, size);
+}
+
+std::size_t mMapItem::keptPieceBlocks() {
+    return g_pieceMemory.count();
 }
 
 bool mMapItem::init() {

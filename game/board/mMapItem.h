@@ -3,6 +3,7 @@
 // gun, diamond or the level's key. It knows how it looks, how it is selected and flashed,
 // how it moves and lands, and what it does when it is hit, frozen, counted or flown to its
 // target. The board finds it by its cell tag in the board's itemBox.
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -185,6 +186,19 @@ public:
     float moveSpeed = 0;
     bool isSelected = false;
     engine::LabelBMFont* addNumLabel = nullptr;  // child (plain pieces only)
+
+    // --- piece memory ---------------------------------------------------------------------
+    // Provided, so that making a piece runs the fields' own initialisers without zeroing
+    // the whole object first.
+    mMapItem();
+    // A board makes and drops thousands of plain pieces a game: the memory of the ones
+    // dropped is kept on a short list for the next ones (each is still built afresh). Other
+    // sizes, and every piece under AddressSanitizer, go to the global heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory, std::size_t size) noexcept;
+    // How many blocks the list holds now, and at most.
+    static std::size_t keptPieceBlocks();
+    static constexpr std::size_t kMaxKeptPieceBlocks = 256;
 
 private:
     // Written by setPos alone, which keeps gridCell with it.

@@ -303,6 +303,38 @@ TEST_F(NodeTest, ChildrenReadAsAFullSortAfterAnyBurstOfChanges) {
     EXPECT_GT(rotations, 1000);
 }
 
+// Every child of an ordered list moved to every z, read at once or after a newcomer or a
+// removal: the read always matches a full sort of the live children.
+TEST_F(NodeTest, OneChildMovedOnAnOrderedListReadsAsAFullSort) {
+    const int zs[] = {0, 0, 1, 1, 2, 2};
+    for (std::size_t moved = 0; moved < std::size(zs); ++moved) {
+        for (int z = -1; z <= 3; ++z) {
+            for (int then = 0; then < 3; ++then) {
+                auto parent = Node::create();
+                std::vector<RefPtr<Node>> kids;
+                for (int kz : zs) {
+                    kids.push_back(Node::create());
+                    parent->addChild(kids.back(), kz);
+                }
+                parent->getChildren();
+                parent->reorderChild(kids[moved], z);
+                if (then == 1) {
+                    kids.push_back(Node::create());
+                    parent->addChild(kids.back(), 1);
+                }
+                if (then == 2) kids[(moved + 1) % kids.size()]->removeFromParent();
+                std::vector<Node*> expected;
+                for (const auto& kid : kids)
+                    if (kid->getParent() == parent.get()) expected.push_back(kid.get());
+                std::sort(expected.begin(), expected.end(), Node::drawsBefore);
+                std::vector<Node*> read;
+                for (const auto& c : parent->getChildren()) read.push_back(c.get());
+                ASSERT_EQ(read, expected) << "child " << moved << " to z " << z << " then " << then;
+            }
+        }
+    }
+}
+
 TEST_F(NodeTest, TagIndexIsOffUntilAskedAndForgetsChildrenTakenOffByRemoveAll) {
     std::vector<std::string> journal;
     auto scene = Scene::create();

@@ -259,6 +259,22 @@ TEST_F(NodeTest, TagIndexAndOrderMatchAWalkThroughRandomChanges) {
     }
 }
 
+// The children as the parent gives them, and those of `nodes` still on it as a full sort
+// orders them.
+std::vector<Node*> childrenAsRead(const Node& parent) {
+    std::vector<Node*> read;
+    for (const auto& c : parent.getChildren()) read.push_back(c.get());
+    return read;
+}
+
+std::vector<Node*> liveChildrenSorted(const Node& parent, const std::vector<RefPtr<Node>>& nodes) {
+    std::vector<Node*> live;
+    for (const auto& node : nodes)
+        if (node->getParent() == &parent) live.push_back(node.get());
+    std::sort(live.begin(), live.end(), Node::drawsBefore);
+    return live;
+}
+
 // Bursts of changes between two reads, so that a read finds one child reordered on an
 // ordered list (placed by a rotation) as often as a list changed in several ways: the
 // children always read as exactly the live ones sorted by drawsBefore.
@@ -292,13 +308,7 @@ TEST_F(NodeTest, ChildrenReadAsAFullSortAfterAnyBurstOfChanges) {
             }
         }
         rotations += oneReorder ? 1 : 0;
-        std::vector<Node*> expected;
-        for (const auto& node : pool)
-            if (node->getParent() == parent.get()) expected.push_back(node.get());
-        std::sort(expected.begin(), expected.end(), Node::drawsBefore);
-        std::vector<Node*> read;
-        for (const auto& c : parent->getChildren()) read.push_back(c.get());
-        ASSERT_EQ(read, expected) << "round " << round;
+        ASSERT_EQ(childrenAsRead(*parent), liveChildrenSorted(*parent, pool)) << "round " << round;
     }
     EXPECT_GT(rotations, 1000);
 }
@@ -323,13 +333,8 @@ TEST_F(NodeTest, OneChildMovedOnAnOrderedListReadsAsAFullSort) {
                     parent->addChild(kids.back(), 1);
                 }
                 if (then == 2) kids[(moved + 1) % kids.size()]->removeFromParent();
-                std::vector<Node*> expected;
-                for (const auto& kid : kids)
-                    if (kid->getParent() == parent.get()) expected.push_back(kid.get());
-                std::sort(expected.begin(), expected.end(), Node::drawsBefore);
-                std::vector<Node*> read;
-                for (const auto& c : parent->getChildren()) read.push_back(c.get());
-                ASSERT_EQ(read, expected) << "child " << moved << " to z " << z << " then " << then;
+                ASSERT_EQ(childrenAsRead(*parent), liveChildrenSorted(*parent, kids))
+                    << "child " << moved << " to z " << z << " then " << then;
             }
         }
     }

@@ -25,6 +25,13 @@ int toInt(float v) {
     return static_cast<int>(std::floor(v));
 }
 
+// A whole coordinate on the map, as pieces on the grid have, needs no floor.
+int wholeOrFloor(float v) {
+    const bool whole = v >= 0 && v < static_cast<float>(kBoardMaxCells) &&
+                       static_cast<float>(static_cast<int>(v)) == v;
+    return whole ? static_cast<int>(v) : toInt(v);
+}
+
 // Whether a cell lies in the board's widest map with whole coordinates.
 bool isWholeMapCell(engine::Vec2 cell) {
     const auto whole = [](float c) {
@@ -272,7 +279,7 @@ void mMapBase::removeItem_pre(mMapItem* item, bool hitNeighbours) {
             buff->start(item->index);
             isBuffRunning = true;
         }
-        const int x = toInt(cell.x), y = toInt(cell.y);
+        const int x = wholeOrFloor(cell.x), y = wholeOrFloor(cell.y);
         // The cell may already hold the piece that replaced this one; leave that alone.
         if (static_cast<int>(getCell(x, y) & CELL_ID_MASK) == item->index)
             clearCellBits(x, y, CELL_ID_MASK | CELL_OCCUPIED);

@@ -16,6 +16,7 @@
 
 class mMapBase;
 class mMapItemFly;
+class BoardTargetCounter;
 
 // --- the board's per-frame walk over its pieces ---------------------------------------------
 // Every change of a field the walk reads (hit count, moving, shot out, flying, taken), of
@@ -214,4 +215,6 @@ protected:
     void leaveGrid(engine::Node* target);
     void flyToScreenCentre();
     void flyToNode(engine::Node* target, bool toBoss);
+    // --- removal: a flight to a counter already found ---
+    void flyToCounter(BoardTargetCounter* counter);
 };

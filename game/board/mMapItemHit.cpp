@@ -217,7 +217,20 @@ void mMapItem::fly() {
         isCollected = true;
         return;
     }
-    flyToNode(counter, false);
+    flyToCounter(counter);
+}
+
+void mMapItem::flyToCounter(BoardTargetCounter* counter) {
+    if (!(board && board->isLogicOnly()) || boardHost().getItemFlyLayer()) {
+        flyToNode(counter, false);
+        return;
+    }
+    // No scene to fly over and nothing drawn: the count lands at once on the counter
+    // just found, with no need to find it again from the piece's target.
+    engine::RefPtr<mMapItem> keep(this);
+    leaveGrid(counter);
+    counter->addNum(addNum);
+    isCollected = true;
 }
 
 void mMapItem::flyToNode(engine::Node* target, bool toBoss) {

@@ -254,6 +254,24 @@ TEST_F(PieceTest, FlightAddsThePiecesCountToItsCounter) {
     EXPECT_EQ(counter(0)->getCollected(), 3);
 }
 
+TEST_F(PieceTest, UnseenFlightLeavesTheGridAsASeenOneAndCountsAtOnce) {
+    // Headless logic-only play: no scene to fly over, so the count lands with the take-off.
+    host.flyLayer = nullptr;
+    board->setLogicOnly(true);
+    engine::RefPtr<mMapItem> item(put(1, 2, 2));  // held past its scoring
+    item->setAddNum(3);
+    board->removeItem_pre(item.get(), false);
+    EXPECT_EQ(cell(2, 2), CELL_PLAYABLE);
+    EXPECT_TRUE(item->isFlying);
+    EXPECT_FALSE(item->isVisible());
+    EXPECT_EQ(item->getLocalZOrder(), 99);
+    EXPECT_EQ(item->getTag(), mMapItem::kFlyingTag);
+    EXPECT_EQ(item->targetNode.get(), counter(0));
+    EXPECT_TRUE(item->isCollected);
+    EXPECT_EQ(counter(0)->getCollected(), 3);
+    EXPECT_EQ(flyLayer->getChildrenCount(), 0);
+}
+
 TEST_F(PieceTest, KeyFliesToTheScreenCentreAndCountsNothing) {
     engine::RefPtr<mMapItem> key(put(27, 2, 2));  // held past its scoring
     board->removeItem_pre(key.get(), false);

@@ -174,18 +174,34 @@ bool mayMove(const mMapBase::CellColumns& cells, engine::Vec2 cell) {
     return (cells[static_cast<std::size_t>(x)] & rowBit(y)) != 0;
 }
 
-// A piece left or entered the cell: every piece whose fall (the rows above, same column)
-// or slide (the row above, next columns) reads it may move now.
-void markChanged(mMapBase::CellColumns& cells, int x, int y) {
-    if (x < 0 || y < 0 || x >= kBoardMaxCells || y >= kBoardMaxCells) return;
-    cells[static_cast<std::size_t>(x)] |= static_cast<Column>(rowBit(y) - 1);
-    if (y == 0) return;
-    if (x > 0) cells[static_cast<std::size_t>(x - 1)] |= rowBit(y - 1);
-    if (x + 1 < kBoardMaxCells) cells[static_cast<std::size_t>(x + 1)] |= rowBit(y - 1);
+// Whether a fall from above stops on or in the cell, as blankRow reads it.
+bool stopsFalls(CellBits word) {
+    return !(word & CELL_VOID) && (word & (CELL_OCCUPIED | CELL_LOCKED | CELL_WALL_BELOW));
 }
 
-void markChanged(mMapBase::CellColumns& cells, engine::Vec2 cell) {
-    markChanged(cells, toInt(cell.x), toInt(cell.y));
+// The rows above a cell whose fall reads it: up to the first stop above, whose own piece
+// reads down past it, while the rows over that stop never read further than it.
+void markFallsAbove(mMapBase::CellColumns& cells, const mMapBase& b, int x, int y) {
+    int top = y - 1;
+    while (top > 0 && !stopsFalls(b.wordAt(x, top))) --top;
+    if (top < 0) return;
+    cells[static_cast<std::size_t>(x)] |= static_cast<Column>((rowBit(y) - 1) & ~(rowBit(top) - 1));
+}
+
+// A piece entered the cell: only falls onto it change, as no slide ends in a taken cell.
+void markEntered(mMapBase::CellColumns& cells, const mMapBase& b, int x, int y) {
+    if (x < 0 || y < 0 || x >= kBoardMaxCells || y >= kBoardMaxCells) return;
+    markFallsAbove(cells, b, x, y);
+}
+
+// A piece left the cell: falls into it, and slides into it from the row above the next
+// columns, which pass the wall, hole or lock above it (fixed bits, no fall changes them).
+void markLeft(mMapBase::CellColumns& cells, const mMapBase& b, int x, int y) {
+    if (x < 0 || y < 0 || x >= kBoardMaxCells || y >= kBoardMaxCells) return;
+    markFallsAbove(cells, b, x, y);
+    if (y == 0 || !(b.wordAt(x, y - 1) & (CELL_WALL_BELOW | CELL_VOID | CELL_LOCKED))) return;
+    if (x > 0) cells[static_cast<std::size_t>(x - 1)] |= rowBit(y - 1);
+    if (x + 1 < kBoardMaxCells) cells[static_cast<std::size_t>(x + 1)] |= rowBit(y - 1);
 }
 
 constexpr std::uint32_t kAnyCell = mMapItem::kOffGrid;
@@ -417,8 +433,9 @@ bool mMapBase::tryFall(mMapItem* item, CellColumns& movable) {
     const bool moved = mayMove(movable, from) && fallDown(item);
     if (moved) {
         ++passChanges;
-        markChanged(movable, from);
-        markChanged(movable, item->getPos());
+        const engine::Vec2 to = item->getPos();
+        markLeft(movable, *this, toInt(from.x), toInt(from.y));
+        markEntered(movable, *this, toInt(to.x), toInt(to.y));
     }
     if (!isBoardMoving) isBoardMoving = moved;
     if (isBoardMoving) needCheckDelete = true;
@@ -438,10 +455,10 @@ bool mMapBase::tryFallInCell(mMapItem* item, int x, int y, CellColumns& movable)
     const bool moved = fallFromCell(item, x, y, tx, ty);
     if (moved) {
         ++passChanges;
-        markChanged(movable, x, y);
+        markLeft(movable, *this, x, y);
         // A straight fall ends on a stop that was there before it: the cell it enters opens
-        // no fall or slide to anyone, and the cells it passed hold no piece.
-        if (tx != x) markChanged(movable, tx, ty);
+        // no fall to anyone, and the cells it passed hold no piece.
+        if (tx != x) markEntered(movable, *this, tx, ty);
     }
     if (!isBoardMoving) isBoardMoving = moved;
     if (isBoardMoving) needCheckDelete = true;

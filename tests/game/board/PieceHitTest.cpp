@@ -240,15 +240,25 @@ TEST_F(PieceTest, TargetPieceWithoutCounterIsCollectedAtOnceWithDoubleScore) {
     EXPECT_EQ(flyLayer->getChildrenCount(), 0);
 }
 
+namespace {
+
+// A piece taken off the grid for its flight: flying, hidden, drawn over the others and
+// tagged as flying.
+void expectOffTheGridForItsFlight(const mMapItem& item) {
+    EXPECT_TRUE(item.isFlying);
+    EXPECT_FALSE(item.isVisible());
+    EXPECT_EQ(item.getLocalZOrder(), 99);
+    EXPECT_EQ(item.getTag(), mMapItem::kFlyingTag);
+}
+
+}  // namespace
+
 TEST_F(PieceTest, FlightAddsThePiecesCountToItsCounter) {
     engine::RefPtr<mMapItem> item(put(1, 2, 2));  // held past its scoring
     item->setAddNum(3);
     board->removeItem_pre(item.get(), false);
     EXPECT_EQ(cell(2, 2), CELL_PLAYABLE);
-    EXPECT_TRUE(item->isFlying);
-    EXPECT_FALSE(item->isVisible());
-    EXPECT_EQ(item->getLocalZOrder(), 99);
-    EXPECT_EQ(item->getTag(), mMapItem::kFlyingTag);
+    expectOffTheGridForItsFlight(*item);
     step(2.0f);
     EXPECT_TRUE(item->isCollected);
     EXPECT_EQ(counter(0)->getCollected(), 3);
@@ -262,10 +272,7 @@ TEST_F(PieceTest, UnseenFlightLeavesTheGridAsASeenOneAndCountsAtOnce) {
     item->setAddNum(3);
     board->removeItem_pre(item.get(), false);
     EXPECT_EQ(cell(2, 2), CELL_PLAYABLE);
-    EXPECT_TRUE(item->isFlying);
-    EXPECT_FALSE(item->isVisible());
-    EXPECT_EQ(item->getLocalZOrder(), 99);
-    EXPECT_EQ(item->getTag(), mMapItem::kFlyingTag);
+    expectOffTheGridForItsFlight(*item);
     EXPECT_EQ(item->targetNode.get(), counter(0));
     EXPECT_TRUE(item->isCollected);
     EXPECT_EQ(counter(0)->getCollected(), 3);

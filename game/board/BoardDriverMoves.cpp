@@ -42,13 +42,7 @@ std::uint8_t touchableBit(const mMapItem* item) {
     return static_cast<std::uint8_t>((touchableIdBits() >> id) & 1);
 }
 
-int bitCount(std::uint32_t v) {
-    // By arithmetic: the build targets processors without a count instruction.
-    v -= (v >> 1) & 0x55555555u;
-    v = (v & 0x33333333u) + ((v >> 2) & 0x33333333u);
-    return static_cast<int>((((v + (v >> 4)) & 0x0f0f0f0fu) * 0x01010101u) >> 24);
-}
-
+// By arithmetic: the build targets processors without a count instruction.
 int bitCount(std::uint64_t v) {
     v -= (v >> 1) & 0x5555555555555555ull;
     v = (v & 0x3333333333333333ull) + ((v >> 2) & 0x3333333333333333ull);
@@ -377,20 +371,6 @@ unsigned spreadToEvenBits(unsigned m) {
     return m;
 }
 
-// The swaps of a row: bit x for the swap of (x, y) with its right neighbour, bit 16 + x for
-// the one with its lower neighbour.
-unsigned swapsOfRow(const SwapView& v, int y, bool formingRunOnly) {
-    const std::size_t j = maskRow(y);
-    const unsigned here = v.swappable[j];
-    unsigned right = here & (here >> 1) & ~unsigned{v.wallRight[j]};
-    unsigned below = here & v.swappable[j + 1] & ~unsigned{v.wallBelow[j]};
-    if (formingRunOnly) {
-        right &= v.formsRunRight[j];
-        below &= v.formsRunBelow[j];
-    }
-    return right | (below << 16);
-}
-
 // A row's swaps in the list's order, cell by cell and the right neighbour first: bit 2x
 // and bit 2x + 1.
 unsigned inListOrder(unsigned swaps) {
@@ -401,25 +381,16 @@ BoardDriver::Move moveAt(int y, int bit) {
     return {bit >> 1, y, (bit & 1) ^ 1, bit & 1};
 }
 
-// Appends, cell by cell (rows, then columns), the swaps with the right and the lower
-// neighbour that the board allows and, if asked, that form a run.
-void appendMoves(const SwapView& v, bool formingRunOnly, std::vector<BoardDriver::Move>& out) {
-    for (int y = 0; y < v.rows; ++y)
-        for (unsigned swaps = inListOrder(swapsOfRow(v, y, formingRunOnly)); swaps;
-             swaps &= swaps - 1)
-            out.push_back(moveAt(y, std::countr_zero(swaps)));
-}
-
-// The same list, kept as its rows' swaps (swapsOfRow's words; rows past the board's have
-// none) and its length.
+// The list as its rows' swaps and its length. A row's word has bit x for the swap of (x, y)
+// with its right neighbour and bit 16 + x for the one with its lower neighbour; rows past
+// the board's have none.
 struct SwapRows {
     std::array<unsigned, 4 * kRowGroups> rows{};
     int count = 0;
 };
 
-// swapsOfRow four rows at a time. Rows past the board's have no swappable cell, so they
-// add no swaps; a shift down brings the next row's bit 0 into a row's bit 15, where no
-// cell is.
+// Four rows at a time. Rows past the board's have no swappable cell, so they add no swaps;
+// a shift down brings the next row's bit 0 into a row's bit 15, where no cell is.
 SwapRows swapRows(const SwapView& v, bool formingRunOnly) {
     SwapRows s;
     for (int group = 0; group < kRowGroups; ++group) {
@@ -440,6 +411,16 @@ SwapRows swapRows(const SwapView& v, bool formingRunOnly) {
         }
     }
     return s;
+}
+
+// Appends, cell by cell (rows, then columns), the swaps with the right and the lower
+// neighbour that the board allows and, if asked, that form a run.
+void appendMoves(const SwapView& v, bool formingRunOnly, std::vector<BoardDriver::Move>& out) {
+    const SwapRows s = swapRows(v, formingRunOnly);
+    for (int y = 0; y < v.rows; ++y)
+        for (unsigned swaps = inListOrder(s.rows[static_cast<std::size_t>(y)]); swaps;
+             swaps &= swaps - 1)
+            out.push_back(moveAt(y, std::countr_zero(swaps)));
 }
 
 // The move at `index` of the list, found without writing the list out.

@@ -1,6 +1,5 @@
 #include "board/BoardDriver.h"
 
-#include <cmath>
 #include <cstdio>
 
 #include "board/mMapHelp.h"
@@ -156,8 +155,8 @@ std::string BoardDriver::consistencyFault(const mMapBase& board) {
     for (const auto& node : board.itemBox->getChildren()) {
         const auto* item = static_cast<const mMapItem*>(node.get());
         if (item->isCollected || item->isFlying) continue;
-        const int x = static_cast<int>(std::floor(item->getPos().x));
-        const int y = static_cast<int>(std::floor(item->getPos().y));
+        const int x = cellOf(item->getPos().x);
+        const int y = cellOf(item->getPos().y);
         if (!board.isInMap(x, y)) {
             std::snprintf(text, sizeof text, "piece %d outside the map at (%d, %d)", item->index, x,
                           y);

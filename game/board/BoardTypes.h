@@ -103,6 +103,13 @@ static_assert((CELL_ITEM_MASK ^ CELL_FIXED_MASK) == 0xffffffffu);
 // The grid is 11 by 11 at most; a word's index is x * 11 + y.
 inline constexpr int kBoardMaxCells = 11;
 
+// The whole cell a coordinate lies in (cells are whole numbers, or -1 off the board):
+// floor without a call, on the hot paths of the turn.
+inline constexpr int cellOf(float v) {
+    const int i = static_cast<int>(v);
+    return static_cast<float>(i) > v ? i - 1 : i;
+}
+
 // One level target: a piece id and how many must be collected.
 struct _SingelTarget {
     int id = 0;

@@ -1,7 +1,6 @@
 #include "board/mMapBase.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "board/BoardParticles.h"
 #include "board/mBullet.h"
@@ -15,14 +14,6 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scheduler.h"
-
-namespace {
-
-int floorToInt(float v) {
-    return static_cast<int>(std::floor(v));
-}
-
-}  // namespace
 
 engine::RefPtr<mMapBase> mMapBase::create() {
     return engine::makeRef<mMapBase>();
@@ -95,8 +86,8 @@ engine::Vec2 mMapBase::cellCentre(engine::Vec2 cell) const {
 
 engine::Vec2 mMapBase::getPosByPosition(engine::Vec2 p) const {
     if (tileSize.width <= 0 || tileSize.height <= 0) return engine::Vec2(-1, -1);
-    const int x = floorToInt(p.x / tileSize.width);
-    const int y = rows() - floorToInt(p.y / tileSize.height) - 1;
+    const int x = cellOf(p.x / tileSize.width);
+    const int y = rows() - cellOf(p.y / tileSize.height) - 1;
     return engine::Vec2(static_cast<float>(x), static_cast<float>(y));
 }
 
@@ -110,7 +101,7 @@ void mMapBase::setSelItem(mMapItem* item) {
 
 void mMapBase::addItemToBox(engine::Vec2 cell, mMapItem* item) {
     if (!item) return;
-    const int x = floorToInt(cell.x), y = floorToInt(cell.y);
+    const int x = cellOf(cell.x), y = cellOf(cell.y);
     if (!isInMap(x, y)) {
         engine::log("mMapBase: no cell (%d, %d) for piece %d", x, y, item->index);
         return;
@@ -135,7 +126,7 @@ void mMapBase::enterItemBox(mMapItem* item, engine::Vec2 cell, int tag) {
 
 bool mMapBase::addSpecialToBox(engine::Vec2 cell, mMapSpecial* special) {
     if (!special) return false;
-    const int x = floorToInt(cell.x), y = floorToInt(cell.y);
+    const int x = cellOf(cell.x), y = cellOf(cell.y);
     if (!isInMap(x, y)) {
         engine::log("mMapBase: no cell (%d, %d) for special %d", x, y, special->specialId);
         return false;

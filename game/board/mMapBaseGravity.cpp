@@ -18,12 +18,6 @@
 
 namespace {
 
-// Rounds down (cells are whole numbers, or -1 off the board) without a call to floor.
-int toInt(float v) {
-    const int i = static_cast<int>(v);
-    return static_cast<float>(i) > v ? i - 1 : i;
-}
-
 constexpr float kFallSpeed = 200;
 constexpr float kSlideSpeed = 400;
 
@@ -285,7 +279,7 @@ engine::Vec2 mMapBase::getBlankPos(int x, int y) const {
 bool mMapBase::fallDown(mMapItem* item) {
     if (!item) return false;
     int tx = 0, ty = 0;
-    return fallFromCell(item, toInt(item->getPos().x), toInt(item->getPos().y), tx, ty);
+    return fallFromCell(item, cellOf(item->getPos().x), cellOf(item->getPos().y), tx, ty);
 }
 
 bool mMapBase::fallFromCell(mMapItem* item, int x, int y, int& tx, int& ty) {
@@ -318,7 +312,7 @@ bool mMapBase::fallFromCell(mMapItem* item, int x, int y, int& tx, int& ty) {
 void mMapBase::moveItemToBox(mMapItem* item, engine::Vec2 to) {
     if (!item) return;
     const engine::Vec2 from = item->getPos();
-    placeMovedItem(item, toInt(from.x), toInt(from.y), toInt(to.x), toInt(to.y), to, tagOf(to));
+    placeMovedItem(item, cellOf(from.x), cellOf(from.y), cellOf(to.x), cellOf(to.y), to, tagOf(to));
 }
 
 void mMapBase::moveToCell(mMapItem* item, int fx, int fy, int tx, int ty) {
@@ -434,8 +428,8 @@ bool mMapBase::tryFall(mMapItem* item, CellColumns& movable) {
     if (moved) {
         ++passChanges;
         const engine::Vec2 to = item->getPos();
-        markLeft(movable, *this, toInt(from.x), toInt(from.y));
-        markEntered(movable, *this, toInt(to.x), toInt(to.y));
+        markLeft(movable, *this, cellOf(from.x), cellOf(from.y));
+        markEntered(movable, *this, cellOf(to.x), cellOf(to.y));
     }
     if (!isBoardMoving) isBoardMoving = moved;
     if (isBoardMoving) needCheckDelete = true;
@@ -629,8 +623,8 @@ void mMapBase::readSpawners() {
     PassWrites::Spawner* spawner = passWrites.spawners.data();
     for (const auto& node : makers) {
         const engine::Vec2 s = static_cast<const itemMaker*>(node.get())->getPos();
-        spawner->x = toInt(s.x);
-        spawner->y = toInt(s.y);
+        spawner->x = cellOf(s.x);
+        spawner->y = cellOf(s.y);
         spawner->counted = spawner->x >= 0 && spawner->x < kBoardMaxCells;
         ++spawner;
     }
@@ -726,8 +720,8 @@ void mMapBase::tryMakeItem() {
             if (spawner->counted && spawner->idleAt == columnWrites) continue;
         } else {
             const engine::Vec2 cell = static_cast<itemMaker*>(makers[at].get())->getPos();
-            sx = toInt(cell.x);
-            sy = toInt(cell.y);
+            sx = cellOf(cell.x);
+            sy = cellOf(cell.y);
         }
         if (spawner && spawner->counted && waitsByReadColumn(sx, sy)) {
             spawner->idleAt = columnWrites;

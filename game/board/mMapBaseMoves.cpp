@@ -4,7 +4,6 @@
 // hold when no such swap is left.
 #include <algorithm>
 #include <array>
-#include <cmath>
 
 #include "board/mMapBase.h"
 #include "board/mMapItem.h"
@@ -13,10 +12,6 @@
 namespace {
 
 constexpr int kInnerLast = kBoardMaxCells - 2;
-
-int toInt(float v) {
-    return static_cast<int>(std::floor(v));
-}
 
 // The item parts of the board's words with a ring of zero cells around the map, so the run
 // walks need no bound checks (a trial piece is never 0, so it never matches the ring or a
@@ -190,7 +185,7 @@ void mMapBase::wash() {
         if (item->index < 1 || item->index > 12 || item->isFlying || item->isCollected ||
             item->isFrozen)
             continue;
-        const int x = toInt(item->getPos().x), y = toInt(item->getPos().y);
+        const int x = cellOf(item->getPos().x), y = cellOf(item->getPos().y);
         // A piece in a locked cell stays, whatever locked it.
         if (!isInMap(x, y) || (getCell(x, y) & CELL_LOCKED)) continue;
         pool.emplace_back(item);
@@ -202,7 +197,7 @@ void mMapBase::wash() {
             const auto r = static_cast<std::size_t>(mMath::random(static_cast<int>(pool.size())));
             engine::RefPtr<mMapItem> piece = pool[r];
             const engine::Vec2 old = piece->getPos();
-            const int ox = toInt(old.x), oy = toInt(old.y);
+            const int ox = cellOf(old.x), oy = cellOf(old.y);
             const CellBits saved = getCell(ox, oy) & CELL_ITEM_MASK;
             moveItemToBox(piece.get(), engine::Vec2(k, j));
             // The old cell already took its new piece: give it back its record.

@@ -21,17 +21,6 @@
 
 namespace {
 
-int toInt(float v) {
-    return static_cast<int>(std::floor(v));
-}
-
-// A whole coordinate on the map, as pieces on the grid have, needs no floor.
-int wholeOrFloor(float v) {
-    const bool whole = v >= 0 && v < static_cast<float>(kBoardMaxCells) &&
-                       static_cast<float>(static_cast<int>(v)) == v;
-    return whole ? static_cast<int>(v) : toInt(v);
-}
-
 // Whether a cell lies in the board's widest map with whole coordinates.
 bool isWholeMapCell(engine::Vec2 cell) {
     const auto whole = [](float c) {
@@ -161,7 +150,7 @@ void mMapBase::collectKeys(const std::vector<engine::RefPtr<mMapItem>>& keys) {
         engine::log("key");
         if (key->isFlying || key->isCollected) continue;
         const engine::Vec2 c = key->getPos();
-        if (!(getCell(toInt(c.x), toInt(c.y)) & CELL_KEY_EXIT)) continue;
+        if (!(getCell(cellOf(c.x), cellOf(c.y)) & CELL_KEY_EXIT)) continue;
         if (level >= 1) {
             const int word = (level - 1) / 12, bit = (level - 1) % 12;
             if (word < static_cast<int>(mData::keyData.size())) mData::keyData[word] |= 1 << bit;
@@ -207,7 +196,7 @@ void mMapBase::removeLittleGroup(const ItemGroup& group) {
     }
     boardHost().complateByTye(14, 1);
     // The merged piece needs a free cell; a piece that stayed there keeps it.
-    if (getCell(toInt(centre.x), toInt(centre.y)) & CELL_OCCUPIED) return;
+    if (getCell(cellOf(centre.x), cellOf(centre.y)) & CELL_OCCUPIED) return;
     if (auto merged = logicOnly ? mMapItem::createBare(colour) : mMapItem::createByID(colour)) {
         addItemToBox(centre, merged.get());
         needCheckDelete = true;
@@ -219,7 +208,7 @@ void mMapBase::removeColourGroup(const ItemGroup& group) {
         int sum = 0, minX = 99, maxX = -1, minY = 99, maxY = -1;
         for (const auto& item : group) {
             if (!item->isFrozen) sum += item->getAddNum();
-            const int x = toInt(item->getPos().x), y = toInt(item->getPos().y);
+            const int x = cellOf(item->getPos().x), y = cellOf(item->getPos().y);
             minX = std::min(minX, x);
             maxX = std::max(maxX, x);
             minY = std::min(minY, y);
@@ -279,7 +268,7 @@ void mMapBase::removeItem_pre(mMapItem* item, bool hitNeighbours) {
             buff->start(item->index);
             isBuffRunning = true;
         }
-        const int x = wholeOrFloor(cell.x), y = wholeOrFloor(cell.y);
+        const int x = cellOf(cell.x), y = cellOf(cell.y);
         // The cell may already hold the piece that replaced this one; leave that alone.
         if (static_cast<int>(getCell(x, y) & CELL_ID_MASK) == item->index)
             clearCellBits(x, y, CELL_ID_MASK | CELL_OCCUPIED);
@@ -348,7 +337,7 @@ void mMapBase::hitStick(mMapSpecial* stick, int x, int y, bool report) {
 void mMapBase::removeStickByList(const GroupList& groups) {
     for (const ItemGroup& group : groups) {
         for (const auto& item : group) {
-            const int x = toInt(item->getPos().x), y = toInt(item->getPos().y);
+            const int x = cellOf(item->getPos().x), y = cellOf(item->getPos().y);
             if (!(getCell(x, y) & CELL_STICK)) continue;
             mMapSpecial* stick = getStickByPos(item->getPos());
             if (!stick) continue;
@@ -383,7 +372,7 @@ void mMapBase::removeStick() {
 
 void mMapBase::removeCross(engine::Vec2 cell) {
     engine::log("删除十字");
-    const int cx = toInt(cell.x), cy = toInt(cell.y);
+    const int cx = cellOf(cell.x), cy = cellOf(cell.y);
     const auto hit = [this](int x, int y) {
         mMapItem* item = getItemByPos(engine::Vec2(x, y));
         if (!item) return;

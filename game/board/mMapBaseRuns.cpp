@@ -6,12 +6,6 @@
 
 namespace {
 
-// floor for a cell's coordinate (a whole number, or -1 off the board) without a call.
-int cellOf(float v) {
-    const int i = static_cast<int>(v);
-    return static_cast<float>(i) > v ? i - 1 : i;
-}
-
 // How far the grid reaches along one side: the map clipped to the grid's size.
 int gridExtent(int mapCells) {
     return std::min(mapCells, kBoardMaxCells);

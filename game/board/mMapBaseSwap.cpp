@@ -9,12 +9,6 @@
 
 namespace {
 
-// Rounds down (cells are whole numbers, or -1 off the board) without a call to floor.
-int toInt(float v) {
-    const int i = static_cast<int>(v);
-    return static_cast<float>(i) > v ? i - 1 : i;
-}
-
 constexpr float kSwapSpeed = 300;
 
 }  // namespace
@@ -28,7 +22,7 @@ void mMapBase::exchangeItem(mMapItem* a, mMapItem* b) {
     }
     engine::RefPtr<mMapItem> keepA(a), keepB(b);
     const engine::Vec2 ca = a->getPos(), cb = b->getPos();
-    const int ax = toInt(ca.x), ay = toInt(ca.y), bx = toInt(cb.x), by = toInt(cb.y);
+    const int ax = cellOf(ca.x), ay = cellOf(ca.y), bx = cellOf(cb.x), by = cellOf(cb.y);
     const CellBits wa = getCell(ax, ay), wb = getCell(bx, by);
     setCell(ax, ay, (wb & CELL_ITEM_MASK) | (wa & CELL_FIXED_MASK));
     setCell(bx, by, (wa & CELL_ITEM_MASK) | (wb & CELL_FIXED_MASK));
@@ -58,7 +52,7 @@ void mMapBase::exchangeItem(mMapItem* a, mMapItem* b) {
 }
 
 bool mMapBase::canSwap(engine::Vec2 s, engine::Vec2 t) const {
-    const int sx = toInt(s.x), sy = toInt(s.y), tx = toInt(t.x), ty = toInt(t.y);
+    const int sx = cellOf(s.x), sy = cellOf(s.y), tx = cellOf(t.x), ty = cellOf(t.y);
     const int dx = tx - sx, dy = ty - sy;
     if (dx * dx + dy * dy != 1) return false;
     if (wordAt(tx, ty) & CELL_LOCKED) return false;

@@ -3,7 +3,6 @@
 // swap, the power-up phase, the pieces' own turn logic, or the idle state in which the
 // board settles, hints, shuffles and declares the moves spent.
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -252,8 +251,7 @@ void mMapBase::testWin() {
 bool mMapBase::standsOnGrid(const mMapItem* item) const {
     if (!item || item->isCollected || item->isFlying || item->getMap() != this) return false;
     const engine::Vec2 c = item->getPos();
-    return isInMap(static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(c.y))) &&
-           item->getParent() == itemBox;
+    return isInMap(cellOf(c.x), cellOf(c.y)) && item->getParent() == itemBox;
 }
 
 void mMapBase::phaseSwapCheck() {

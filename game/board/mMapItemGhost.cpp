@@ -12,14 +12,6 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 
-namespace {
-
-int toInt(float v) {
-    return static_cast<int>(std::floor(v));
-}
-
-}  // namespace
-
 void mMapItem_Ghost::onEnter() {
     mMapItem::onEnter();
     // A ghost walks over the other pieces, so it is drawn above them from the start (and
@@ -58,9 +50,9 @@ void mMapItem_Ghost::doLogic() {
         if (item->index != preyOf(index)) continue;
         if (item->isFrozen || item->isCollected || item->isFlying) continue;
         const engine::Vec2 c = item->getPos();
-        if (!board->isInMap(toInt(c.x), toInt(c.y))) continue;
+        if (!board->isInMap(cellOf(c.x), cellOf(c.y))) continue;
         // Another ghost is already on its way there.
-        if (board->getCell(toInt(c.x), toInt(c.y)) & CELL_GHOST_TARGET) continue;
+        if (board->getCell(cellOf(c.x), cellOf(c.y)) & CELL_GHOST_TARGET) continue;
         prey.push_back(item);
     }
     if (prey.empty()) return;
@@ -68,7 +60,8 @@ void mMapItem_Ghost::doLogic() {
     walkTarget = target->getPos();
     // The cell is reserved for this ghost; its own cell stays in its name until it lands,
     // so the grid names exactly one piece per cell all through the walk.
-    board->addCellBits(toInt(walkTarget.x), toInt(walkTarget.y), CELL_GHOST_TARGET | CELL_OCCUPIED);
+    board->addCellBits(cellOf(walkTarget.x), cellOf(walkTarget.y),
+                       CELL_GHOST_TARGET | CELL_OCCUPIED);
     isWalking = true;
     inMove = true;
     isLogicDone = false;
@@ -101,8 +94,8 @@ void mMapItem_Ghost::onGhostGetTarget() {
     if (!board) return;
     engine::RefPtr<mMapItem_Ghost> keep(this);
     const engine::Vec2 from = getPos();
-    const int fx = toInt(from.x), fy = toInt(from.y);
-    const int tx = toInt(walkTarget.x), ty = toInt(walkTarget.y);
+    const int fx = cellOf(from.x), fy = cellOf(from.y);
+    const int tx = cellOf(walkTarget.x), ty = cellOf(walkTarget.y);
     // The piece standing in the cell now is eaten (whatever took the place of the one
     // aimed at).
     mMapItem* eaten = board->getItemByPos(walkTarget);

@@ -18,10 +18,10 @@
 namespace {
 
 int cellX(const mMapItem* item) {
-    return static_cast<int>(std::floor(item->getPos().x));
+    return cellOf(item->getPos().x);
 }
 int cellY(const mMapItem* item) {
-    return static_cast<int>(std::floor(item->getPos().y));
+    return cellOf(item->getPos().y);
 }
 
 // Takes the piece's id, occupation and lock out of its cell word, when the word still

@@ -1,17 +1,8 @@
 // Little pieces change into the colour piece of their colour (booster 7).
-#include <cmath>
 
 #include "board/mMapBase.h"
 #include "board/mMapItemKinds.h"
 #include "engine/actions/Actions.h"
-
-namespace {
-
-int toInt(float v) {
-    return static_cast<int>(std::floor(v));
-}
-
-}  // namespace
 
 engine::RefPtr<mMapItem> mMapitem_Little::makeColourPiece() const {
     const int id = colourOf(index);
@@ -30,7 +21,7 @@ void mMapitem_Little::change() {
     }
     engine::RefPtr<mMapitem_Little> keep(this);
     const engine::Vec2 at = getPos();
-    const int x = toInt(at.x), y = toInt(at.y);
+    const int x = cellOf(at.x), y = cellOf(at.y);
     if (static_cast<int>(board->getCell(x, y) & CELL_ID_MASK) == index)
         board->clearCellBits(x, y, CELL_ID_MASK);
     // Taken off first, so the cell's piece is the new one from here on.
